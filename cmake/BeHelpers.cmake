@@ -1,0 +1,133 @@
+# Helpers shared by every folder: a kit of the platform layer, a library of
+# the panel, an application, a test and a benchmark. Each folder's
+# CMakeLists.txt is then a few calls of these.
+
+include_guard(GLOBAL)
+
+find_package(Threads REQUIRED)
+
+set(BE_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
+
+# Every public header directory of the platform, so that code includes
+# <Window.h> or <File.h> exactly as it would on the real system.
+set(BE_HEADER_DIRS
+	"${BE_SOURCE_ROOT}/platform/headers/os/support"
+	"${BE_SOURCE_ROOT}/platform/headers/os/kernel"
+	"${BE_SOURCE_ROOT}/platform/headers/os/storage"
+	"${BE_SOURCE_ROOT}/platform/headers/os/app"
+	"${BE_SOURCE_ROOT}/platform/headers/os/interface"
+	"${BE_SOURCE_ROOT}/platform/headers/os"
+)
+
+add_library(be_options INTERFACE)
+target_compile_options(be_options INTERFACE
+	-Wall -Wextra -Wno-multichar
+	$<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
+)
+target_include_directories(be_options INTERFACE ${BE_HEADER_DIRS})
+if(TAVREL_SANITIZE)
+	target_compile_options(be_options INTERFACE
+		-fsanitize=${TAVREL_SANITIZE} -fno-omit-frame-pointer
+		-fno-sanitize-recover=undefined)
+	target_link_options(be_options INTERFACE -fsanitize=${TAVREL_SANITIZE})
+endif()
+
+# be_kit(<name> [DEPS <kit> ...] [LIBS <lib> ...] [SOURCES ...])
+# One kit of the platform layer, built from the sources given or, when none
+# are given, from every .cpp of platform/src/kits/<name>/.
+function(be_kit name)
+	cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LIBS" ${ARGN})
+	if(NOT ARG_SOURCES)
+		file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
+			"${BE_SOURCE_ROOT}/platform/src/kits/${name}/*.cpp")
+	endif()
+	set(deps)
+	foreach(dep ${ARG_DEPS})
+		list(APPEND deps be_${dep})
+	endforeach()
+	if(NOT ARG_SOURCES)
+		# A kit whose sources have not been written yet: headers only.
+		add_library(be_${name} INTERFACE)
+		target_include_directories(be_${name}
+			INTERFACE "${BE_SOURCE_ROOT}/platform/headers/private")
+		target_link_libraries(be_${name} INTERFACE be_options ${deps}
+			${ARG_LIBS} Threads::Threads)
+		return()
+	endif()
+	add_library(be_${name} STATIC ${ARG_SOURCES})
+	target_include_directories(be_${name}
+		PUBLIC "${BE_SOURCE_ROOT}/platform/headers/private"
+		PRIVATE "${BE_SOURCE_ROOT}/platform/src/kits/${name}")
+	target_link_libraries(be_${name} PUBLIC be_options ${deps} ${ARG_LIBS}
+		Threads::Threads)
+	set_target_properties(be_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# be_library(<name> SOURCES ... [LIBS ...]): a static library of the panel.
+function(be_library name)
+	cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+	add_library(${name} STATIC ${ARG_SOURCES})
+	target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+	target_link_libraries(${name} PUBLIC be_options ${ARG_LIBS})
+endfunction()
+
+# be_application(<name> SOURCES ... [LIBS ...] [RDEF <file>])
+# An executable; with RDEF its resources are compiled and attached to the
+# ELF file as the very last step of the build.
+function(be_application name)
+	cmake_parse_arguments(ARG "" "RDEF" "SOURCES;LIBS" ${ARGN})
+	add_executable(${name} ${ARG_SOURCES})
+	target_link_libraries(${name} PRIVATE be_options ${ARG_LIBS})
+	if(ARG_RDEF AND TARGET rc)
+		get_filename_component(rdef "${ARG_RDEF}" ABSOLUTE)
+		add_custom_command(TARGET ${name} POST_BUILD
+			COMMAND $<TARGET_FILE:rc> -o $<TARGET_FILE:${name}> ${rdef}
+			COMMENT "Attaching resources to ${name}"
+			VERBATIM)
+		set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${rdef})
+		add_dependencies(${name} rc)
+	endif()
+endfunction()
+
+# be_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...])
+# A GoogleTest executable registered with ctest. Each test runs with its own
+# scratch root for the platform's directories and its own port namespace, so
+# tests never touch the real home and never see each other's ports.
+function(be_test name)
+	cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+	find_package(GTest REQUIRED)
+	add_executable(${name} ${ARG_SOURCES})
+	target_link_libraries(${name} PRIVATE be_options ${ARG_LIBS}
+		GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+	target_include_directories(${name} PRIVATE "${BE_SOURCE_ROOT}/tests/common")
+	target_compile_definitions(${name} PRIVATE
+		BE_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
+		BE_TEST_SOURCE_DIR="${BE_SOURCE_ROOT}")
+	add_test(NAME ${name} COMMAND ${name})
+	set_tests_properties(${name} PROPERTIES
+		TIMEOUT 300
+		ENVIRONMENT "LIBBE_PORT_NAMESPACE=test-${name};LIBBE_DISPLAY=headless")
+	if(ARG_LABELS)
+		set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+	endif()
+endfunction()
+
+# be_benchmark(<name> SOURCES ... [LIBS ...]): a Google Benchmark program.
+function(be_benchmark name)
+	cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+	find_package(benchmark REQUIRED)
+	add_executable(${name} ${ARG_SOURCES})
+	target_link_libraries(${name} PRIVATE be_options ${ARG_LIBS}
+		benchmark::benchmark Threads::Threads)
+	target_compile_definitions(${name} PRIVATE
+		BE_BENCH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Adds each named subdirectory that already holds a CMakeLists.txt.
+macro(be_add_subdirectories)
+	foreach(dir ${ARGN})
+		if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+			add_subdirectory(${dir})
+		endif()
+	endforeach()
+endmacro()
