@@ -1,0 +1,160 @@
+/*
+ * Fonts of the interface kit: a BFont names a face (family and style) at a
+ * size, and answers metric questions about text in it. The three system
+ * fonts keep the sizes of the original desktop: plain 10, bold 12, fixed 12.
+ */
+#ifndef _FONT_H
+#define _FONT_H
+
+
+#include <SupportDefs.h>
+
+
+namespace BPrivate {
+	struct FontAccess;
+}
+
+
+#define B_FONT_FAMILY_LENGTH	63
+#define B_FONT_STYLE_LENGTH		63
+
+typedef char font_family[B_FONT_FAMILY_LENGTH + 1];
+typedef char font_style[B_FONT_STYLE_LENGTH + 1];
+
+
+// Spacing modes. Only B_BITMAP_SPACING changes anything here: every mode
+// measures with whole-pixel advances, which is what the screen shows.
+enum {
+	B_CHAR_SPACING		= 0,
+	B_STRING_SPACING	= 1,
+	B_BITMAP_SPACING	= 2,
+	B_FIXED_SPACING		= 3
+};
+
+// Face bits.
+enum {
+	B_ITALIC_FACE		= 0x0001,
+	B_UNDERSCORE_FACE	= 0x0002,
+	B_NEGATIVE_FACE		= 0x0004,
+	B_OUTLINED_FACE		= 0x0008,
+	B_STRIKEOUT_FACE	= 0x0010,
+	B_BOLD_FACE			= 0x0020,
+	B_REGULAR_FACE		= 0x0040
+};
+
+// Font flags.
+enum {
+	B_DISABLE_ANTIALIASING	= 0x00000001,
+	B_FORCE_ANTIALIASING	= 0x00000002
+};
+
+// Which properties BView::SetFont() takes over from the font it is given.
+enum {
+	B_FONT_FAMILY_AND_STYLE	= 0x00000001,
+	B_FONT_SIZE				= 0x00000002,
+	B_FONT_SHEAR			= 0x00000004,
+	B_FONT_ROTATION			= 0x00000008,
+	B_FONT_SPACING			= 0x00000010,
+	B_FONT_ENCODING			= 0x00000020,
+	B_FONT_FACE				= 0x00000040,
+	B_FONT_FLAGS			= 0x00000080,
+	B_FONT_ALL				= 0x000000FF
+};
+
+enum {
+	B_UNICODE_UTF8			= 0
+};
+
+
+struct font_height {
+	float	ascent;
+	float	descent;
+	float	leading;
+};
+
+
+class BFont {
+public:
+								BFont();
+								BFont(const BFont& font);
+								BFont(const BFont* font);
+
+			status_t			SetFamilyAndStyle(const font_family family,
+									const font_style style);
+			void				SetFamilyAndFace(const font_family family,
+									uint16 face);
+			void				GetFamilyAndStyle(font_family* family,
+									font_style* style) const;
+
+			void				SetSize(float size);
+			void				SetShear(float shear);
+			void				SetRotation(float rotation);
+			void				SetSpacing(uint8 spacing);
+			void				SetEncoding(uint8 encoding);
+			void				SetFace(uint16 face);
+			void				SetFlags(uint32 flags);
+
+			float				Size() const;
+			float				Shear() const;
+			float				Rotation() const;
+			uint8				Spacing() const;
+			uint8				Encoding() const;
+			uint16				Face() const;
+			uint32				Flags() const;
+
+			// Widths are sums of whole-pixel glyph advances, exactly the
+			// distance DrawString() moves the pen.
+			float				StringWidth(const char* string) const;
+			float				StringWidth(const char* string,
+									int32 length) const;
+			void				GetStringWidths(const char* stringArray[],
+									const int32 lengthArray[],
+									int32 numStrings,
+									float widthArray[]) const;
+
+			void				GetHeight(font_height* height) const;
+
+			BFont&				operator=(const BFont& font);
+			bool				operator==(const BFont& font) const;
+			bool				operator!=(const BFont& font) const;
+
+			void				PrintToStream() const;
+
+			// The engine's id of this font's face; used by the painter.
+			uint16				FaceID() const { return fFaceID; }
+
+private:
+	friend struct BPrivate::FontAccess;
+
+								// Constant-initialised, so the system fonts
+								// are usable from any static constructor.
+	constexpr					BFont(uint16 faceID, uint16 face, float size)
+									:
+									fFaceID(faceID),
+									fFace(face),
+									fSize(size),
+									fShear(90.0f),
+									fRotation(0.0f),
+									fSpacing(B_BITMAP_SPACING),
+									fEncoding(B_UNICODE_UTF8),
+									fFlags(0)
+								{
+								}
+
+			uint16				fFaceID;
+			uint16				fFace;
+			float				fSize;
+			float				fShear;
+			float				fRotation;
+			uint8				fSpacing;
+			uint8				fEncoding;
+			uint32				fFlags;
+};
+
+
+extern const BFont* be_plain_font;
+extern const BFont* be_bold_font;
+extern const BFont* be_fixed_font;
+
+
+#endif	// _FONT_H

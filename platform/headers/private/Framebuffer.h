@@ -1,0 +1,74 @@
+/*
+ * A window's pixels in main memory: width x height B_RGB32 pixels (one
+ * uint32 each, 0xAARRGGBB, i.e. B, G, R, A in memory on little-endian
+ * hosts), plus the rectangle touched since the last present.
+ */
+#ifndef _FRAMEBUFFER_H
+#define _FRAMEBUFFER_H
+
+
+#include <vector>
+
+#include <GraphicsDefs.h>
+#include <Rect.h>
+
+
+namespace BPrivate {
+
+
+class Framebuffer {
+public:
+								Framebuffer();
+								Framebuffer(int32 width, int32 height);
+
+	// Resizes and clears the pixels to the given colour. Negative sizes
+	// are B_BAD_VALUE; a size of zero is an empty framebuffer.
+			status_t			SetSize(int32 width, int32 height,
+									rgb_color fill = kDefaultFill);
+
+			int32				Width() const { return fWidth; }
+			int32				Height() const { return fHeight; }
+			// (0, 0, width - 1, height - 1); invalid when empty.
+			BRect				Bounds() const;
+
+			uint32*				Bits() { return fPixels.data(); }
+			const uint32*		Bits() const { return fPixels.data(); }
+			int32				BytesPerRow() const { return fWidth * 4; }
+
+	// Out-of-range coordinates read as transparent black and are ignored
+	// when written.
+			rgb_color			PixelAt(int32 x, int32 y) const;
+			void				SetPixel(int32 x, int32 y, rgb_color color);
+			// Mixes color into the pixel; alpha 255 is a plain copy.
+			void				BlendPixel(int32 x, int32 y, rgb_color color,
+									uint8 alpha);
+			void				FillRect(int32 left, int32 top, int32 right,
+									int32 bottom, rgb_color color);
+			void				Clear(rgb_color color);
+
+	// The union of everything written since ClearDirty(); invalid if none.
+			BRect				DirtyRect() const { return fDirty; }
+			bool				IsDirty() const { return fDirty.IsValid(); }
+			void				Invalidate(BRect rect);
+			void				ClearDirty();
+
+	static	uint32				Pack(rgb_color color);
+	static	rgb_color			Unpack(uint32 pixel);
+
+	static	const rgb_color		kDefaultFill;
+
+private:
+			void				_Touch(int32 left, int32 top, int32 right,
+									int32 bottom);
+
+			std::vector<uint32>	fPixels;
+			int32				fWidth;
+			int32				fHeight;
+			BRect				fDirty;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// _FRAMEBUFFER_H

@@ -1,0 +1,97 @@
+/*
+ * The software painter: draws into a Framebuffer with the platform's pixel
+ * rules. Coordinates are the caller's (a view's) and sit at pixel centres;
+ * the origin maps them into the framebuffer, and nothing outside the clip
+ * rectangle (in framebuffer coordinates) is ever touched.
+ *
+ *  - a filled rect covers left..right and top..bottom inclusive;
+ *  - a line colours both of its end pixels;
+ *  - a stroked rect colours only pixels the fill would colour.
+ *
+ * Fractional coordinates are rounded to the nearest pixel (halves up).
+ */
+#ifndef _PAINTER_H
+#define _PAINTER_H
+
+
+#include <GraphicsDefs.h>
+#include <Point.h>
+#include <Rect.h>
+
+
+class BFont;
+
+
+namespace BPrivate {
+
+
+class Framebuffer;
+
+
+class Painter {
+public:
+								Painter(Framebuffer& target);
+
+			Framebuffer&		Target() const { return fTarget; }
+
+	// Where the caller's (0, 0) lies in the framebuffer.
+			void				SetOrigin(BPoint origin);
+			BPoint				Origin() const { return fOrigin; }
+
+	// The clip rectangle, in framebuffer coordinates; always kept inside
+	// the framebuffer. An invalid rect clips everything away.
+			void				SetClipRect(BRect clip);
+			// Narrows the clip to a rect given in the caller's coordinates.
+			void				ConstrainClipRect(BRect localRect);
+			void				ResetClipRect();
+			BRect				ClipRect() const { return fClip; }
+
+			void				SetHighColor(rgb_color color);
+			rgb_color			HighColor() const { return fHigh; }
+			void				SetLowColor(rgb_color color);
+			rgb_color			LowColor() const { return fLow; }
+			void				SetPenSize(float size);
+			float				PenSize() const { return fPenSize; }
+	// When on, shapes mix the high colour in by its alpha (the platform's
+	// B_OP_ALPHA with constant alpha); when off, they copy it.
+			void				SetAlphaBlending(bool blend);
+			bool				AlphaBlending() const { return fBlend; }
+
+			void				FillRect(BRect rect);
+	// A pen wider than one pixel grows the border inwards.
+			void				StrokeRect(BRect rect);
+	// A pen of n pixels paints n pixels across the line's minor axis.
+			void				StrokeLine(BPoint from, BPoint to);
+			void				FillEllipse(BRect rect);
+			void				StrokeEllipse(BRect rect);
+			void				SetPixel(BPoint point);
+
+	// Draws anti-aliased text in the high colour with its baseline's left
+	// end at the given point; returns the advance, which always equals
+	// font.StringWidth() of the same text. A NULL string draws nothing.
+			float				DrawString(const char* string, BPoint baseline,
+									const BFont& font);
+			float				DrawString(const char* string, int32 length,
+									BPoint baseline, const BFont& font);
+
+private:
+			int32				_X(float x) const;
+			int32				_Y(float y) const;
+			void				_Span(int32 left, int32 top, int32 right,
+									int32 bottom);
+			void				_Plot(int32 x, int32 y);
+
+			Framebuffer&		fTarget;
+			BPoint				fOrigin;
+			BRect				fClip;
+			rgb_color			fHigh;
+			rgb_color			fLow;
+			float				fPenSize;
+			bool				fBlend;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// _PAINTER_H
