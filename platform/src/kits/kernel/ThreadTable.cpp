@@ -1,0 +1,443 @@
+/*
+ * Threads are host threads, detached, so that a thread nobody waits for
+ * leaves nothing behind. Ids are the host's thread ids: unique across the
+ * machine, positive, and the main thread's id equals the team id, as on the
+ * platform. A spawned thread parks until it is resumed; its exit status is
+ * kept until a wait_for_thread() collects it (or, unclaimed, until enough
+ * newer ones push it out).
+ */
+
+
+#include "ThreadTable.h"
+
+#include <dirent.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+
+namespace BPrivate {
+
+
+static const size_t kMaxUnclaimedExits = 1024;
+static const size_t kHostNameLength = 15;
+
+static thread_local std::shared_ptr<ThreadRecord> sCurrent;
+
+
+static void
+copy_name(char* target, const char* name)
+{
+	size_t length = strnlen(name, B_OS_NAME_LENGTH - 1);
+	memcpy(target, name, length);
+	target[length] = '\0';
+}
+
+
+static int32
+clamp_priority(int32 priority)
+{
+	if (priority < B_IDLE_PRIORITY)
+		return B_IDLE_PRIORITY;
+	if (priority > B_REAL_TIME_PRIORITY)
+		return B_REAL_TIME_PRIORITY;
+	return priority;
+}
+
+
+static std::string
+task_path(thread_id id, const char* entry)
+{
+	return "/proc/self/task/" + std::to_string(id) + "/" + entry;
+}
+
+
+static bool
+is_own_task(thread_id id)
+{
+	return id > 0 && access(task_path(id, "").c_str(), F_OK) == 0;
+}
+
+
+static bool
+read_host_name(thread_id id, char* name)
+{
+	FILE* file = fopen(task_path(id, "comm").c_str(), "re");
+	if (file == NULL)
+		return false;
+	char buffer[64] = {};
+	bool ok = fgets(buffer, sizeof(buffer), file) != NULL;
+	fclose(file);
+	if (!ok)
+		return false;
+	buffer[strcspn(buffer, "\n")] = '\0';
+	copy_name(name, buffer);
+	return true;
+}
+
+
+static void
+write_host_name(thread_id id, const char* name)
+{
+	// The host keeps 15 bytes of a thread's name; the full name lives in
+	// the record where there is one.
+	char shortName[kHostNameLength + 1];
+	strncpy(shortName, name, kHostNameLength);
+	shortName[kHostNameLength] = '\0';
+	FILE* file = fopen(task_path(id, "comm").c_str(), "we");
+	if (file == NULL)
+		return;
+	fputs(shortName, file);
+	fclose(file);
+}
+
+
+static void
+read_host_times(thread_id id, thread_info* info)
+{
+	info->user_time = 0;
+	info->kernel_time = 0;
+	FILE* file = fopen(task_path(id, "stat").c_str(), "re");
+	if (file == NULL)
+		return;
+	char buffer[1024] = {};
+	size_t length = fread(buffer, 1, sizeof(buffer) - 1, file);
+	fclose(file);
+	buffer[length] = '\0';
+	// The name field may hold spaces and parentheses; the fields after it
+	// start behind the last ')'.
+	const char* rest = strrchr(buffer, ')');
+	if (rest == NULL)
+		return;
+	unsigned long long user = 0;
+	unsigned long long kernel = 0;
+	if (sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
+			&user, &kernel) != 2) {
+		return;
+	}
+	long ticks = sysconf(_SC_CLK_TCK);
+	if (ticks <= 0)
+		return;
+	info->user_time = (bigtime_t)(user * 1000000 / ticks);
+	info->kernel_time = (bigtime_t)(kernel * 1000000 / ticks);
+}
+
+
+// #pragma mark -
+
+
+ThreadTable&
+ThreadTable::Default()
+{
+	static ThreadTable sTable;
+	return sTable;
+}
+
+
+std::shared_ptr<ThreadRecord>
+ThreadTable::Current()
+{
+	return sCurrent;
+}
+
+
+thread_id
+ThreadTable::Spawn(thread_func function, const char* name, int32 priority,
+	void* data)
+{
+	if (function == nullptr)
+		return B_BAD_VALUE;
+
+	RecordRef record = std::make_shared<ThreadRecord>();
+	copy_name(record->name, name != NULL ? name : "unnamed thread");
+	record->priority = clamp_priority(priority);
+	record->function = function;
+	record->data = data;
+
+	pthread_attr_t attributes;
+	if (pthread_attr_init(&attributes) != 0)
+		return B_NO_MEMORY;
+	pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+
+	// The host thread API takes the reference as a plain pointer; _Entry
+	// takes ownership of it again.
+	std::unique_ptr<RecordRef> cookie(new(std::nothrow) RecordRef(record));
+	if (!cookie) {
+		pthread_attr_destroy(&attributes);
+		return B_NO_MEMORY;
+	}
+	pthread_t handle;
+	int error = pthread_create(&handle, &attributes, &ThreadTable::_Entry,
+		cookie.get());
+	pthread_attr_destroy(&attributes);
+	if (error != 0)
+		return B_NO_MORE_THREADS;
+	cookie.release();
+
+	std::unique_lock<std::mutex> lock(fLock);
+	fChanged.wait(lock, [&] { return record->state != ThreadRecord::kStarting; });
+	return record->id;
+}
+
+
+status_t
+ThreadTable::Resume(thread_id id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	RecordRef record = _Lookup(id);
+	if (!record)
+		return B_BAD_THREAD_ID;
+	if (record->state != ThreadRecord::kSuspended)
+		return B_BAD_THREAD_STATE;
+	record->state = ThreadRecord::kRunning;
+	fChanged.notify_all();
+	return B_OK;
+}
+
+
+status_t
+ThreadTable::Wait(thread_id id, status_t* returnValue)
+{
+	std::unique_lock<std::mutex> lock(fLock);
+	RecordRef record = _Lookup(id);
+	if (!record)
+		return B_BAD_THREAD_ID;
+	if (record == sCurrent)
+		return B_NOT_ALLOWED;
+
+	// Waiting for a thread that was never resumed would wait forever.
+	if (record->state == ThreadRecord::kSuspended) {
+		record->state = ThreadRecord::kRunning;
+		fChanged.notify_all();
+	}
+	record->waiters++;
+	fChanged.wait(lock, [&] { return record->state == ThreadRecord::kFinished; });
+	record->waiters--;
+
+	auto found = fThreads.find(id);
+	if (found != fThreads.end() && found->second == record)
+		fThreads.erase(found);
+	if (returnValue != NULL)
+		*returnValue = record->exitStatus;
+	return B_OK;
+}
+
+
+status_t
+ThreadTable::Kill(thread_id id)
+{
+	std::unique_lock<std::mutex> lock(fLock);
+	RecordRef record = _Lookup(id);
+	if (record && record == sCurrent) {
+		lock.unlock();
+		exit_thread(B_INTERRUPTED);
+	}
+	if (!record)
+		return is_own_task(id) ? (status_t)B_NOT_ALLOWED : (status_t)B_BAD_THREAD_ID;
+	if (record->state == ThreadRecord::kFinished)
+		return B_BAD_THREAD_ID;
+	if (record->state != ThreadRecord::kSuspended)
+		return B_NOT_ALLOWED;
+	record->killed = true;
+	record->state = ThreadRecord::kRunning;
+	fChanged.notify_all();
+	return B_OK;
+}
+
+
+status_t
+ThreadTable::Rename(thread_id id, const char* name)
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+	std::lock_guard<std::mutex> lock(fLock);
+	RecordRef record = _Lookup(id);
+	if (record) {
+		if (record->state == ThreadRecord::kFinished)
+			return B_BAD_THREAD_ID;
+		copy_name(record->name, name);
+		// The record is not finished while the lock is held, so the host
+		// thread is still there to be renamed.
+		write_host_name(id, name);
+		return B_OK;
+	}
+	if (!is_own_task(id))
+		return B_BAD_THREAD_ID;
+	write_host_name(id, name);
+	return B_OK;
+}
+
+
+status_t
+ThreadTable::SetPriority(thread_id id, int32 priority)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	RecordRef record = _Lookup(id);
+	if (!record || record->state == ThreadRecord::kFinished)
+		return is_own_task(id) ? B_NORMAL_PRIORITY : B_BAD_THREAD_ID;
+	// Kept for get_thread_info(); the host scheduler is left alone, since
+	// raising a priority there needs privileges the panel does not have.
+	int32 previous = record->priority;
+	record->priority = clamp_priority(priority);
+	return previous;
+}
+
+
+status_t
+ThreadTable::GetInfo(thread_id id, thread_info* info)
+{
+	if (info == NULL)
+		return B_BAD_VALUE;
+	thread_info result = {};
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		RecordRef record = _Lookup(id);
+		if (record) {
+			if (record->state == ThreadRecord::kFinished)
+				return B_BAD_THREAD_ID;
+			copy_name(result.name, record->name);
+			result.priority = record->priority;
+			result.state = record->state == ThreadRecord::kSuspended
+				? B_THREAD_SUSPENDED : B_THREAD_RUNNING;
+		} else {
+			if (!read_host_name(id, result.name))
+				return B_BAD_THREAD_ID;
+			result.priority = B_NORMAL_PRIORITY;
+			result.state = B_THREAD_RUNNING;
+		}
+	}
+	result.thread = id;
+	result.team = getpid();
+	result.sem = -1;
+	read_host_times(id, &result);
+
+	if (id == gettid()) {
+		pthread_attr_t attributes;
+		if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+			void* base = NULL;
+			size_t size = 0;
+			if (pthread_attr_getstack(&attributes, &base, &size) == 0) {
+				result.stack_base = base;
+				result.stack_end = (char*)base + size;
+			}
+			pthread_attr_destroy(&attributes);
+		}
+	}
+	*info = result;
+	return B_OK;
+}
+
+
+thread_id
+ThreadTable::Find(const char* name)
+{
+	if (name == NULL)
+		return gettid();
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		for (const auto& entry : fThreads) {
+			const RecordRef& record = entry.second;
+			if (record->state != ThreadRecord::kFinished
+				&& strncmp(record->name, name, B_OS_NAME_LENGTH - 1) == 0) {
+				return record->id;
+			}
+		}
+	}
+
+	// Threads the kit did not spawn (the main thread, std::thread) are
+	// known only by the host's short name.
+	if (strlen(name) > kHostNameLength)
+		return B_NAME_NOT_FOUND;
+	DIR* tasks = opendir("/proc/self/task");
+	if (tasks == NULL)
+		return B_NAME_NOT_FOUND;
+	thread_id found = B_NAME_NOT_FOUND;
+	while (struct dirent* entry = readdir(tasks)) {
+		thread_id id = (thread_id)atoi(entry->d_name);
+		char hostName[B_OS_NAME_LENGTH];
+		if (id > 0 && read_host_name(id, hostName) && strcmp(hostName, name) == 0) {
+			found = id;
+			break;
+		}
+	}
+	closedir(tasks);
+	return found;
+}
+
+
+// #pragma mark - private
+
+
+void*
+ThreadTable::_Entry(void* cookie)
+{
+	std::unique_ptr<RecordRef> record(static_cast<RecordRef*>(cookie));
+	Default()._Run(*record);
+	return NULL;
+}
+
+
+void
+ThreadTable::_Run(const RecordRef& record)
+{
+	sCurrent = record;
+	{
+		std::unique_lock<std::mutex> lock(fLock);
+		record->id = gettid();
+		fThreads[record->id] = record;
+		record->state = ThreadRecord::kSuspended;
+		fChanged.notify_all();
+		fChanged.wait(lock,
+			[&] { return record->state != ThreadRecord::kSuspended; });
+		if (!record->killed)
+			write_host_name(record->id, record->name);
+	}
+	if (record->killed) {
+		_Finish(record, B_INTERRUPTED);
+		return;
+	}
+
+	// Also runs when exit_thread() unwinds the thread.
+	struct FinishOnExit {
+		ThreadTable& table;
+		const RecordRef& record;
+		~FinishOnExit() { table._Finish(record, record->exitStatus); }
+	} finish{*this, record};
+	record->exitStatus = record->function(record->data);
+}
+
+
+void
+ThreadTable::_Finish(const RecordRef& record, status_t status)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	record->state = ThreadRecord::kFinished;
+	record->exitStatus = status;
+	if (record->waiters == 0) {
+		fFinishedOrder.push_back(record->id);
+		while (fFinishedOrder.size() > kMaxUnclaimedExits) {
+			auto oldest = fThreads.find(fFinishedOrder.front());
+			fFinishedOrder.pop_front();
+			if (oldest != fThreads.end()
+				&& oldest->second->state == ThreadRecord::kFinished
+				&& oldest->second->waiters == 0) {
+				fThreads.erase(oldest);
+			}
+		}
+	}
+	fChanged.notify_all();
+}
+
+
+ThreadTable::RecordRef
+ThreadTable::_Lookup(thread_id id) const
+{
+	auto found = fThreads.find(id);
+	return found != fThreads.end() ? found->second : RecordRef();
+}
+
+
+}	// namespace BPrivate

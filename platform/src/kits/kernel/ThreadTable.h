@@ -1,0 +1,78 @@
+/*
+ * The threads spawn_thread() made: their ids, names and states, and the exit
+ * status of the finished ones until someone waits for them.
+ */
+#ifndef _KERNEL_THREAD_TABLE_H
+#define _KERNEL_THREAD_TABLE_H
+
+
+#include <OS.h>
+
+#include <pthread.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+
+namespace BPrivate {
+
+
+struct ThreadRecord {
+	enum State {
+		kStarting,		// host thread made, id not yet known
+		kSuspended,
+		kRunning,
+		kFinished
+	};
+
+	thread_id			id = -1;
+	char				name[B_OS_NAME_LENGTH] = {};
+	int32				priority = B_NORMAL_PRIORITY;
+	thread_func			function = nullptr;
+	void*				data = nullptr;
+	State				state = kStarting;
+	bool				killed = false;
+	status_t			exitStatus = B_OK;
+	int32				waiters = 0;
+};
+
+
+class ThreadTable {
+public:
+	static	ThreadTable&		Default();
+
+			thread_id			Spawn(thread_func function, const char* name,
+									int32 priority, void* data);
+			status_t			Resume(thread_id id);
+			status_t			Wait(thread_id id, status_t* returnValue);
+			status_t			Kill(thread_id id);
+			status_t			Rename(thread_id id, const char* name);
+			status_t			SetPriority(thread_id id, int32 priority);
+			status_t			GetInfo(thread_id id, thread_info* info);
+			thread_id			Find(const char* name);
+
+	// The record of the calling thread, if spawn_thread() made it.
+	static	std::shared_ptr<ThreadRecord> Current();
+
+private:
+	typedef std::shared_ptr<ThreadRecord> RecordRef;
+
+	static	void*				_Entry(void* cookie);
+			void				_Run(const RecordRef& record);
+			void				_Finish(const RecordRef& record, status_t status);
+			RecordRef			_Lookup(thread_id id) const;
+
+			std::mutex			fLock;
+			std::condition_variable fChanged;
+			std::map<thread_id, RecordRef> fThreads;
+			std::deque<thread_id> fFinishedOrder;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// _KERNEL_THREAD_TABLE_H
