@@ -1,0 +1,53 @@
+/*
+ * What the interface kit needs of the application kit's loopers without
+ * the application kit knowing BWindow: a BWindow registers itself as a
+ * window here, and the application counts, asks and quits its windows
+ * through this registry.
+ *
+ * The interface kit's side of the contract:
+ * - the BWindow constructor calls RegisterWindow(this, this) (the looper is
+ *   locked and not yet running, as every new looper is);
+ * - the BWindow destructor calls UnregisterWindow(this) first thing, so the
+ *   application never sees a half-destroyed window;
+ * - BWindow::DispatchMessage passes B_QUIT_REQUESTED addressed to the
+ *   window itself on to BLooper::DispatchMessage, which calls
+ *   QuitRequested() in the window's thread, answers a waiting sender and
+ *   calls Quit() when the window agrees;
+ * - BWindow::Quit() ends with BLooper::Quit().
+ */
+#ifndef _LOOPER_PRIVATE_H
+#define _LOOPER_PRIVATE_H
+
+
+#include <SupportDefs.h>
+
+
+class BLooper;
+class BWindow;
+
+
+namespace BPrivate {
+
+
+class LooperPrivate {
+public:
+	// The same object seen as a BLooper and as a BWindow: the application
+	// kit never converts between the two itself.
+	static	void				RegisterWindow(BLooper* looper,
+									BWindow* window);
+	static	void				UnregisterWindow(BLooper* looper);
+
+	// Windows that have not begun to quit, in the order they were created.
+	static	int32				CountWindows();
+	static	BWindow*			WindowAt(int32 index);
+	static	bool				IsWindow(const BLooper* looper);
+
+	// True once Quit() has begun for the looper (or it is gone).
+	static	bool				IsQuitting(const BLooper* looper);
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// _LOOPER_PRIVATE_H
