@@ -1,0 +1,56 @@
+/*
+ * An open node of the file system: a file, a directory or a link. The
+ * node owns its descriptor and closes it when it is unset or destroyed.
+ */
+#ifndef _NODE_H
+#define _NODE_H
+
+
+#include <sys/stat.h>
+
+#include <StorageDefs.h>
+
+
+class BDirectory;
+class BEntry;
+
+
+class BNode {
+public:
+								BNode();
+								BNode(const char* path);
+								BNode(const BEntry* entry);
+								BNode(const BDirectory* dir, const char* path);
+	virtual						~BNode();
+
+			status_t			InitCheck() const;
+
+			status_t			SetTo(const char* path);
+			status_t			SetTo(const BEntry* entry);
+			status_t			SetTo(const BDirectory* dir, const char* path);
+	virtual	void				Unset();
+
+			status_t			GetStat(struct stat* st) const;
+			bool				IsFile() const;
+			bool				IsDirectory() const;
+
+protected:
+	// Opens path relative to the directory descriptor dirFD (AT_FDCWD for
+	// the current directory) with the host's open flags; the node flavours
+	// it accepts are told by flavors. Closes what was open before.
+			status_t			_Open(int dirFD, const char* path, int openFlags,
+									uint32 flavors);
+			int					_FD() const { return fFD; }
+	// Closes what is open and records error as the result of InitCheck().
+			status_t			_SetInitError(status_t error);
+
+private:
+								BNode(const BNode&);
+			BNode&				operator=(const BNode&);
+
+			int					fFD;
+			status_t			fStatus;
+};
+
+
+#endif	// _NODE_H

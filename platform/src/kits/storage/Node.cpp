@@ -1,0 +1,178 @@
+#include <Node.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <Directory.h>
+#include <Entry.h>
+#include <Path.h>
+
+#include <ErrnoTranslation.h>
+
+
+BNode::BNode()
+	:
+	fFD(-1),
+	fStatus(B_NO_INIT)
+{
+}
+
+
+BNode::BNode(const char* path)
+	:
+	fFD(-1),
+	fStatus(B_NO_INIT)
+{
+	SetTo(path);
+}
+
+
+BNode::BNode(const BEntry* entry)
+	:
+	fFD(-1),
+	fStatus(B_NO_INIT)
+{
+	SetTo(entry);
+}
+
+
+BNode::BNode(const BDirectory* dir, const char* path)
+	:
+	fFD(-1),
+	fStatus(B_NO_INIT)
+{
+	SetTo(dir, path);
+}
+
+
+BNode::~BNode()
+{
+	// Not Unset(): a subclass's override is gone by now, and this is all
+	// there is to release.
+	if (fFD >= 0)
+		close(fFD);
+}
+
+
+status_t
+BNode::InitCheck() const
+{
+	return fStatus;
+}
+
+
+status_t
+BNode::SetTo(const char* path)
+{
+	return _Open(AT_FDCWD, path, O_PATH, B_ANY_NODE);
+}
+
+
+status_t
+BNode::SetTo(const BEntry* entry)
+{
+	BPath path;
+	status_t status = entry != NULL ? entry->GetPath(&path) : B_BAD_VALUE;
+	if (status != B_OK)
+		return _SetInitError(status);
+	return SetTo(path.Path());
+}
+
+
+status_t
+BNode::SetTo(const BDirectory* dir, const char* path)
+{
+	if (dir == NULL || dir->InitCheck() != B_OK)
+		return _SetInitError(B_BAD_VALUE);
+	return _Open(dir->_DirFD(), path, O_PATH, B_ANY_NODE);
+}
+
+
+void
+BNode::Unset()
+{
+	if (fFD >= 0)
+		close(fFD);
+	fFD = -1;
+	fStatus = B_NO_INIT;
+}
+
+
+status_t
+BNode::GetStat(struct stat* st) const
+{
+	if (st == NULL)
+		return B_BAD_VALUE;
+	if (fStatus != B_OK)
+		return B_NO_INIT;
+	if (fstat(fFD, st) != 0)
+		return BPrivate::status_from_errno();
+	return B_OK;
+}
+
+
+bool
+BNode::IsFile() const
+{
+	struct stat st;
+	return GetStat(&st) == B_OK && S_ISREG(st.st_mode);
+}
+
+
+bool
+BNode::IsDirectory() const
+{
+	struct stat st;
+	return GetStat(&st) == B_OK && S_ISDIR(st.st_mode);
+}
+
+
+status_t
+BNode::_SetInitError(status_t error)
+{
+	Unset();
+	return fStatus = error;
+}
+
+
+status_t
+BNode::_Open(int dirFD, const char* path, int openFlags, uint32 flavors)
+{
+	Unset();
+	if (path == NULL || path[0] == '\0')
+		return _SetInitError(B_BAD_VALUE);
+
+	// Non-blocking while opening, so that a FIFO or a device standing where
+	// a file is expected cannot stall the caller; cleared again below.
+	int fd;
+	do {
+		fd = openat(dirFD, path, openFlags | O_CLOEXEC | O_NONBLOCK, 0666);
+	} while (fd < 0 && errno == EINTR);
+	if (fd < 0)
+		return _SetInitError(BPrivate::status_from_errno());
+
+	struct stat st;
+	status_t status = B_OK;
+	if (fstat(fd, &st) != 0)
+		status = BPrivate::status_from_errno();
+	else if (S_ISDIR(st.st_mode) && (flavors & B_DIRECTORY_NODE) == 0)
+		status = B_IS_A_DIRECTORY;
+	else if (!S_ISDIR(st.st_mode) && flavors == B_DIRECTORY_NODE)
+		status = B_NOT_A_DIRECTORY;
+	else if ((openFlags & O_PATH) == 0) {
+		int statusFlags = fcntl(fd, F_GETFL);
+		if (statusFlags < 0
+			|| fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
+			status = BPrivate::status_from_errno();
+		}
+	}
+
+	if (status != B_OK) {
+		close(fd);
+		return _SetInitError(status);
+	}
+
+	fFD = fd;
+	return fStatus = B_OK;
+}
