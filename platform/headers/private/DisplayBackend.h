@@ -1,0 +1,156 @@
+/*
+ * The seam between the interface kit and whatever shows its windows: a
+ * host window system (SDL), a terminal, or nothing at all (headless).
+ *
+ * The kit draws every window into a Framebuffer of its own; a backend
+ * only has to put those pixels somewhere and to report what the user does.
+ * A backend is chosen once per process by LIBBE_DISPLAY.
+ *
+ * Threads: the kit calls the window functions from any thread (each window
+ * presents from its own), never two at once for the same window, and
+ * RunEventLoop() from one thread of its own. A backend serialises
+ * whatever its host library needs serialised.
+ */
+#ifndef _DISPLAY_BACKEND_H
+#define _DISPLAY_BACKEND_H
+
+
+#include <memory>
+
+#include <Rect.h>
+#include <SupportDefs.h>
+
+
+namespace BPrivate {
+
+
+class Framebuffer;
+
+
+// Names a host window; the kit picks the number when it opens the window.
+typedef int32 host_window_id;
+
+const host_window_id kNoHostWindow = -1;
+
+
+enum display_event_kind {
+	kPointerDown = 1,
+	kPointerUp,
+	kPointerMoved,
+	kKeyDown,
+	kKeyUp,
+	kCloseRequested,	// the user asked to close the window (close box)
+	kWindowMoved,		// the user moved the window: where = content left-top
+	kWindowActivated	// the host focused the window
+};
+
+
+// One thing the user did. Positions are screen coordinates.
+struct DisplayEvent {
+	int32			kind = 0;
+	// The window the host saw it in, or kNoHostWindow to let the kit pick:
+	// the window under the pointer for pointer events, the active window
+	// for keys.
+	host_window_id	window = kNoHostWindow;
+	BPoint			where;
+	uint32			buttons = 0;		// B_PRIMARY_MOUSE_BUTTON ...
+	uint32			modifiers = 0;		// B_SHIFT_KEY ...
+	int32			clicks = 1;
+	int32			key = 0;			// the platform's raw key code
+	char			bytes[8] = {};		// UTF-8 of the key, NUL-terminated
+	bigtime_t		when = 0;			// 0: the kit stamps it on arrival
+};
+
+
+// What the kit offers its backend. Every function may be called from any
+// thread, except from inside a window's own thread.
+class DisplayClient {
+public:
+	// Hands one event to the kit, which posts it to the window it is for.
+	// This is the only way input enters the kit.
+	virtual	void				DispatchEvent(const DisplayEvent& event) = 0;
+
+	// Waits until every window has handled all that was posted to it
+	// before the call. B_TIMED_OUT when timeout passes first.
+	virtual	status_t			Sync(bigtime_t timeout) = 0;
+
+	// The screen frame of the first view named name in any window.
+	virtual	status_t			GetViewFrame(const char* name, BRect* frame,
+									bigtime_t timeout) = 0;
+	// The content frame of the active (else the first shown) window.
+	virtual	status_t			GetWindowFrame(BRect* frame,
+									bigtime_t timeout) = 0;
+	// Sends a click (press and release of the primary button) to the
+	// middle of the view named name.
+	virtual	status_t			ClickView(const char* name,
+									bigtime_t timeout) = 0;
+
+protected:
+								~DisplayClient() = default;
+};
+
+
+class DisplayBackend {
+public:
+	virtual						~DisplayBackend() = default;
+
+	// "headless", "sdl", "terminal".
+	virtual	const char*			Name() const = 0;
+
+	// The main screen in screen coordinates, e.g. (0, 0, 1023, 767).
+	virtual	BRect				ScreenFrame() = 0;
+
+	// frame is the content area in screen coordinates; the window starts
+	// hidden.
+	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
+									const char* title, uint32 windowFlags) = 0;
+	virtual	void				CloseWindow(host_window_id window) = 0;
+	virtual	void				ShowWindow(host_window_id window,
+									bool visible) = 0;
+	virtual	void				MoveWindow(host_window_id window,
+									BPoint leftTop) = 0;
+	// Coordinate sizes: a width of 299 is 300 pixels.
+	virtual	void				ResizeWindow(host_window_id window,
+									float width, float height) = 0;
+	virtual	void				SetWindowTitle(host_window_id window,
+									const char* title) = 0;
+	virtual	void				ActivateWindow(host_window_id window) = 0;
+
+	// Shows the window's pixels; dirty (in window coordinates) is what
+	// changed since the last present. The framebuffer stays the kit's; a
+	// backend copies what it needs before returning.
+	virtual	void				Present(host_window_id window,
+									const Framebuffer& framebuffer,
+									BRect dirty) = 0;
+
+	// Blocks, handing every event to the client, until StopEventLoop().
+	// Waits without polling.
+	virtual	void				RunEventLoop() = 0;
+	// Makes RunEventLoop() return soon; callable from any thread.
+	virtual	void				StopEventLoop() = 0;
+};
+
+
+// How a backend plugs in: one function per backend, named in the backend
+// list that platform/src/backend/Backends.cmake builds. It returns NULL,
+// with a reason in *error, when the backend cannot run here (no display,
+// no terminal), so that LIBBE_DISPLAY=auto can try the next one.
+typedef std::unique_ptr<DisplayBackend> (*display_backend_factory)(
+	DisplayClient& client, status_t* error);
+
+struct DisplayBackendEntry {
+	const char*					name;
+	display_backend_factory		create;
+	// Whether LIBBE_DISPLAY=auto may pick it.
+	bool						automatic;
+};
+
+// The backends built in, in the order LIBBE_DISPLAY=auto tries them;
+// ends with an entry whose name is NULL.
+extern const DisplayBackendEntry kDisplayBackends[];
+
+
+}	// namespace BPrivate
+
+
+#endif	// _DISPLAY_BACKEND_H

@@ -1,0 +1,92 @@
+/*
+ * A display without a screen: windows keep their pixels in memory, the
+ * screen has the size LIBBE_SCREEN gives, and input comes only from the
+ * kit's own test driver or, when LIBBE_INPUT names a port, from other
+ * processes through that port.
+ */
+#ifndef HEADLESS_BACKEND_H
+#define HEADLESS_BACKEND_H
+
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <OS.h>
+
+#include <DisplayBackend.h>
+#include <Framebuffer.h>
+
+
+namespace BPrivate {
+
+
+struct InputRequest;
+
+
+class HeadlessBackend : public DisplayBackend {
+public:
+								HeadlessBackend(DisplayClient& client);
+	virtual						~HeadlessBackend();
+
+	// B_OK, or why the input port could not be created.
+			status_t			InitCheck() const { return fInitStatus; }
+
+	virtual	const char*			Name() const { return "headless"; }
+	virtual	BRect				ScreenFrame();
+
+	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
+									const char* title, uint32 windowFlags);
+	virtual	void				CloseWindow(host_window_id window);
+	virtual	void				ShowWindow(host_window_id window,
+									bool visible);
+	virtual	void				MoveWindow(host_window_id window,
+									BPoint leftTop);
+	virtual	void				ResizeWindow(host_window_id window,
+									float width, float height);
+	virtual	void				SetWindowTitle(host_window_id window,
+									const char* title);
+	virtual	void				ActivateWindow(host_window_id window);
+	virtual	void				Present(host_window_id window,
+									const Framebuffer& framebuffer,
+									BRect dirty);
+
+	virtual	void				RunEventLoop();
+	virtual	void				StopEventLoop();
+
+	// Parses "WIDTHxHEIGHT"; anything else gives the 1024 x 768 default.
+	static	BRect				ParseScreenSize(const char* text);
+
+private:
+			struct HostWindow {
+				BRect			frame;
+				std::string		title;
+				bool			visible = false;
+				Framebuffer		pixels;
+			};
+
+			void				_HandleRequest(int32 code,
+									const InputRequest& request);
+			status_t			_WriteScreenshot(const char* path);
+			void				_Reply(const InputRequest& request,
+									status_t status, BRect frame = BRect());
+
+			DisplayClient&		fClient;
+			BRect				fScreenFrame;
+			std::string			fScreenshotPath;
+			port_id				fInputPort;
+			status_t			fInitStatus;
+
+			std::mutex			fLock;
+			std::condition_variable fStopCondition;
+			bool				fStopRequested;
+			std::map<host_window_id, HostWindow> fWindows;
+			host_window_id		fActiveWindow;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// HEADLESS_BACKEND_H
