@@ -1,0 +1,40 @@
+/*
+ * Where the ELF data of a file ends, worked out from its headers alone: the
+ * resource block goes after that point, whatever else follows in the file.
+ */
+#ifndef _RC_ELF_IMAGE_H
+#define _RC_ELF_IMAGE_H
+
+
+#include <string>
+
+#include <SupportDefs.h>
+
+
+namespace BPrivate {
+
+
+struct ElfLayout {
+	bool			is64 = false;
+	bool			bigEndian = false;
+	// The end of the headers, tables, segments and sections that are stored.
+	uint64			dataEnd = 0;
+	// The largest p_align of the program headers that are not PT_NULL.
+	uint64			maxSegmentAlign = 0;
+};
+
+
+bool is_elf(const uint8* bytes, size_t size);
+
+/*!	Fails with B_BAD_DATA and a message for headers the platform's reader
+	would refuse: an unknown class or version, entries too small, or any
+	table, segment or section reaching past the end of the file.
+*/
+status_t read_elf_layout(const uint8* bytes, size_t size, ElfLayout& layout,
+	std::string& error);
+
+
+}	// namespace BPrivate
+
+
+#endif	// _RC_ELF_IMAGE_H
