@@ -1,0 +1,646 @@
+/*
+ * The R5 look. Each control is a handful of 1-pixel lines in tints of the
+ * base colour; the order of the lines matters where they meet, so each
+ * function draws in one fixed order and says which edge wins a corner.
+ */
+
+
+#include <ControlLook.h>
+
+#include <math.h>
+
+#include <Font.h>
+#include <InterfaceDefs.h>
+
+#include <Painter.h>
+
+
+namespace BPrivate {
+
+
+namespace {
+
+
+const rgb_color kNavigationColor = {0, 0, 229, 255};
+const rgb_color kBlack = {0, 0, 0, 255};
+
+// The disabled thumb's stand-in for B_DARKEN_2_TINT: about 200 on 216.
+const float kDisabledDarken2Tint = 1.0735f;
+
+const uint8 kShadowAlpha = 100;
+const uint8 kDisabledShadowAlpha = 50;
+
+
+// Puts the painter back as the caller had it: the look is a guest in the
+// view's drawing state.
+class PainterState {
+public:
+	PainterState(Painter& painter)
+		:
+		fPainter(painter),
+		fHigh(painter.HighColor()),
+		fLow(painter.LowColor()),
+		fPenSize(painter.PenSize()),
+		fBlend(painter.AlphaBlending()),
+		fClip(painter.ClipRect())
+	{
+		painter.SetPenSize(1.0f);
+		painter.SetAlphaBlending(false);
+	}
+
+	~PainterState()
+	{
+		fPainter.SetHighColor(fHigh);
+		fPainter.SetLowColor(fLow);
+		fPainter.SetPenSize(fPenSize);
+		fPainter.SetAlphaBlending(fBlend);
+		fPainter.SetClipRect(fClip);
+	}
+
+private:
+	Painter&	fPainter;
+	rgb_color	fHigh;
+	rgb_color	fLow;
+	float		fPenSize;
+	bool		fBlend;
+	BRect		fClip;
+};
+
+
+void
+line(Painter& painter, float x0, float y0, float x1, float y1, rgb_color color)
+{
+	painter.SetHighColor(color);
+	painter.StrokeLine(BPoint(x0, y0), BPoint(x1, y1));
+}
+
+
+void
+dot(Painter& painter, float x, float y, rgb_color color)
+{
+	painter.SetHighColor(color);
+	painter.SetPixel(BPoint(x, y));
+}
+
+
+// A horizontal line that leaves out the columns from gapLeft to gapRight.
+void
+line_with_gap(Painter& painter, float x0, float x1, float y, float gapLeft,
+	float gapRight, rgb_color color)
+{
+	if (gapLeft > gapRight || gapRight < x0 || gapLeft > x1) {
+		line(painter, x0, y, x1, y, color);
+		return;
+	}
+	if (x0 < gapLeft)
+		line(painter, x0, y, gapLeft - 1, y, color);
+	if (gapRight < x1)
+		line(painter, gapRight + 1, y, x1, y, color);
+}
+
+
+// One ring of a box. The bottom and right edges run to the corners they
+// share with the left and top ones, so their colour wins there. The label
+// box (gap) is left free on the top edge and, for a label wider than the
+// box, at the top of the right edge.
+void
+box_ring(Painter& painter, BRect frame, rgb_color leftTop,
+	rgb_color rightBottom, BRect gap)
+{
+	line(painter, frame.left, frame.bottom - 1, frame.left, frame.top, leftTop);
+	if (gap.IsValid() && frame.top >= gap.top && frame.top <= gap.bottom) {
+		line_with_gap(painter, frame.left + 1, frame.right - 1, frame.top,
+			gap.left, gap.right, leftTop);
+	} else
+		line(painter, frame.left + 1, frame.top, frame.right - 1, frame.top,
+			leftTop);
+	line(painter, frame.left, frame.bottom, frame.right, frame.bottom,
+		rightBottom);
+
+	float rightTop = frame.top;
+	if (gap.IsValid() && frame.right >= gap.left && frame.right <= gap.right)
+		rightTop = fmaxf(frame.top, gap.bottom + 1);
+	if (rightTop <= frame.bottom - 1) {
+		line(painter, frame.right, frame.bottom - 1, frame.right, rightTop,
+			rightBottom);
+	}
+}
+
+
+bool
+is_disabled(uint32 flags)
+{
+	return (flags & ControlLook::B_DISABLED) != 0;
+}
+
+
+}	// namespace
+
+
+// #pragma mark -
+
+
+const ControlLook&
+ControlLook::Default()
+{
+	static const ControlLook sLook;
+	return sLook;
+}
+
+
+ControlLook::ControlLook()
+{
+}
+
+
+ControlLook::~ControlLook()
+{
+}
+
+
+rgb_color
+ControlLook::Tint(rgb_color base, float tint)
+{
+	// Rounded to nearest: that gives the documented 240 and 232 for the
+	// light tints of 216, where truncating would give 239 and 231.
+	auto shade = [tint](uint8 component) {
+		float value = tint < 1.0f ? 255.0f - (255.0f - component) * tint
+			: component * (2.0f - tint);
+		return (uint8)fminf(255.0f, fmaxf(0.0f, roundf(value)));
+	};
+	rgb_color result = {shade(base.red), shade(base.green), shade(base.blue),
+		base.alpha};
+	return result;
+}
+
+
+rgb_color
+ControlLook::NavigationColor()
+{
+	return kNavigationColor;
+}
+
+
+// #pragma mark - check box
+
+
+BRect
+ControlLook::CheckBoxFrame(const BFont& font)
+{
+	font_height height;
+	font.GetHeight(&height);
+	return BRect(1.0f, 3.0f, ceilf(3.0f + height.ascent),
+		ceilf(5.0f + height.ascent));
+}
+
+
+BPoint
+ControlLook::CheckBoxLabelPosition(const BFont& font)
+{
+	font_height height;
+	font.GetHeight(&height);
+	return BPoint(ceilf(10.0f + height.ascent), 3.0f + ceilf(height.ascent));
+}
+
+
+void
+ControlLook::DrawCheckBox(Painter& painter, BRect box, rgb_color base,
+	uint32 flags) const
+{
+	if (!box.IsValid())
+		return;
+
+	PainterState state(painter);
+	bool disabled = is_disabled(flags);
+	bool pressed = !disabled && (flags & B_CLICKED) != 0;
+
+	rgb_color fill = Tint(base, disabled ? B_LIGHTEN_1_TINT
+		: B_LIGHTEN_MAX_TINT);
+	painter.SetHighColor(fill);
+	painter.FillRect(box);
+
+	// Outer ring. The idle box leaves its outer bottom and right edges in
+	// the fill colour, which makes it look sunken.
+	BRect outer = box;
+	if (pressed) {
+		painter.SetHighColor(Tint(base, B_DARKEN_3_TINT));
+		painter.StrokeRect(outer);
+	} else {
+		rgb_color edge = disabled ? base : Tint(base, B_DARKEN_1_TINT);
+		line(painter, outer.left, outer.bottom, outer.left, outer.top, edge);
+		line(painter, outer.left + 1, outer.top, outer.right, outer.top, edge);
+	}
+
+	// Inner ring: the dark left and top edges win the shared corners.
+	BRect inner(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
+	rgb_color innerLight;
+	rgb_color innerDark;
+	if (disabled) {
+		innerDark = Tint(base, B_DARKEN_2_TINT);
+		innerLight = Tint(base, B_DARKEN_1_TINT);
+	} else if (pressed) {
+		innerDark = Tint(base, B_DARKEN_2_TINT);
+		innerLight = Tint(base, B_DARKEN_4_TINT);
+	} else {
+		innerDark = Tint(base, B_DARKEN_4_TINT);
+		innerLight = base;
+	}
+	if (inner.IsValid()) {
+		line(painter, inner.left + 1, inner.bottom, inner.right, inner.bottom,
+			innerLight);
+		line(painter, inner.right, inner.bottom - 1, inner.right,
+			inner.top + 1, innerLight);
+		line(painter, inner.left, inner.bottom, inner.left, inner.top,
+			innerDark);
+		line(painter, inner.left + 1, inner.top, inner.right, inner.top,
+			innerDark);
+	}
+
+	if ((flags & B_ACTIVATED) == 0)
+		return;
+
+	BRect mark(inner.left + 3, inner.top + 3, inner.right - 3,
+		inner.bottom - 3);
+	if (!mark.IsValid())
+		return;
+	painter.SetPenSize(2.0f);
+	rgb_color color = disabled
+		? Tint(kNavigationColor, B_DISABLED_MARK_TINT) : kNavigationColor;
+	line(painter, mark.left, mark.top, mark.right, mark.bottom, color);
+	line(painter, mark.left, mark.bottom, mark.right, mark.top, color);
+}
+
+
+// #pragma mark - labels and focus
+
+
+void
+ControlLook::DrawLabel(Painter& painter, const char* label, BPoint baseline,
+	const BFont& font, rgb_color base, uint32 flags) const
+{
+	if (label == NULL || label[0] == '\0')
+		return;
+
+	PainterState state(painter);
+	painter.SetHighColor(is_disabled(flags)
+		? Tint(base, B_DISABLED_LABEL_TINT) : kBlack);
+	painter.DrawString(label, baseline, font);
+}
+
+
+void
+ControlLook::DrawFocusUnderline(Painter& painter, float left, float right,
+	float y, rgb_color base, uint32 flags) const
+{
+	if (left > right)
+		return;
+
+	PainterState state(painter);
+	bool focused = (flags & B_FOCUSED) != 0 && !is_disabled(flags);
+	line(painter, left, y, right, y, focused ? kNavigationColor : base);
+}
+
+
+// #pragma mark - slider
+
+
+rgb_color
+ControlLook::SliderBarColor(rgb_color base)
+{
+	return Tint(base, B_DARKEN_4_TINT);
+}
+
+
+BRect
+ControlLook::SliderThumbFrame(BRect bar, float position)
+{
+	if (!(position >= 0.0f))
+		position = 0.0f;
+	if (position > 1.0f)
+		position = 1.0f;
+
+	float minPos = bar.left + 1;
+	float maxPos = bar.right - 1;
+	float left = floorf(position * (maxPos - minPos) + minPos) - 8;
+	float top = bar.top - 4;
+	return BRect(left, top, left + 17, top + (bar.bottom - bar.top) + 7);
+}
+
+
+float
+ControlLook::SliderHashMarkX(BRect bar, int32 index, int32 count)
+{
+	if (count < 2)
+		count = 2;
+	float minPos = bar.left + 1;
+	float maxPos = bar.right - 1;
+	// The same arithmetic as the thumb's, so a value that falls on a mark
+	// puts the thumb's centre columns exactly on it.
+	float position = (float)index / (float)(count - 1);
+	return floorf(position * (maxPos - minPos) + minPos);
+}
+
+
+void
+ControlLook::DrawSliderBar(Painter& painter, BRect bar, BRect thumb,
+	rgb_color base, rgb_color barColor, const rgb_color* fillColor,
+	uint32 flags) const
+{
+	if (!bar.IsValid() || bar.Width() < 3 || bar.Height() < 2)
+		return;
+
+	PainterState state(painter);
+	bool disabled = is_disabled(flags);
+
+	rgb_color corner = Tint(base, B_DARKEN_1_TINT);
+	rgb_color shadow = Tint(base, B_DARKEN_2_TINT);
+	rgb_color light = Tint(base, B_LIGHTEN_MAX_TINT);
+	rgb_color inner = kBlack;
+	if (disabled) {
+		corner = Tint(base, kDisabledDarken2Tint);
+		shadow = corner;
+		inner = Tint(base, B_DARKEN_3_TINT);
+	}
+
+	// Disabled, the interior moves halfway to the base colour.
+	auto interiorColor = [disabled, base](rgb_color color) {
+		if (!disabled)
+			return color;
+		rgb_color mixed = {(uint8)((color.red + base.red + 1) / 2),
+			(uint8)((color.green + base.green + 1) / 2),
+			(uint8)((color.blue + base.blue + 1) / 2), 255};
+		return mixed;
+	};
+
+	BRect interior(bar.left + 2, bar.top + 2, bar.right - 1, bar.bottom - 1);
+	if (interior.IsValid()) {
+		float split = interior.left - 1;
+		if (fillColor != NULL && thumb.IsValid())
+			split = fminf(interior.right, thumb.left + 8);
+		if (split >= interior.left) {
+			painter.SetHighColor(interiorColor(*fillColor));
+			painter.FillRect(BRect(interior.left, interior.top, split,
+				interior.bottom));
+		}
+		if (split < interior.right) {
+			painter.SetHighColor(interiorColor(barColor));
+			painter.FillRect(BRect(split + 1, interior.top, interior.right,
+				interior.bottom));
+		}
+	}
+
+	line(painter, bar.left + 1, bar.top, bar.right - 1, bar.top, shadow);
+	line(painter, bar.left, bar.top + 1, bar.left, bar.bottom - 1, shadow);
+	line(painter, bar.left + 1, bar.bottom, bar.right, bar.bottom, light);
+	line(painter, bar.right, bar.top + 1, bar.right, bar.bottom - 1, light);
+
+	line(painter, bar.left + 1, bar.top + 1, bar.left + 1, bar.bottom - 1,
+		inner);
+	line(painter, bar.left + 2, bar.top + 1, bar.right - 1, bar.top + 1, inner);
+
+	// The soft corners go on last, over the ends of the edges.
+	line(painter, bar.left, bar.top, bar.left + 1, bar.top, corner);
+	line(painter, bar.left, bar.bottom, bar.left + 1, bar.bottom, corner);
+	line(painter, bar.right - 1, bar.top, bar.right, bar.top, corner);
+}
+
+
+void
+ControlLook::DrawSliderHashMarks(Painter& painter, BRect bar, int32 count,
+	uint32 location, rgb_color base, uint32 flags) const
+{
+	if (!bar.IsValid() || (location & (kHashMarksTop | kHashMarksBottom)) == 0)
+		return;
+
+	PainterState state(painter);
+	bool disabled = is_disabled(flags);
+	rgb_color dark = Tint(base, disabled ? B_DARKEN_1_TINT : B_DARKEN_2_TINT);
+	rgb_color light = Tint(base, disabled ? B_LIGHTEN_2_TINT
+		: B_LIGHTEN_MAX_TINT);
+
+	if (count < 2)
+		count = 2;
+	// More marks than columns would only paint the same pixels again.
+	int32 limit = (int32)fmaxf(2.0f, bar.Width());
+	if (count > limit)
+		count = limit;
+
+	for (int32 i = 0; i < count; i++) {
+		float x = SliderHashMarkX(bar, i, count);
+		if ((location & kHashMarksTop) != 0) {
+			line(painter, x, bar.top - 6, x, bar.top - 1, dark);
+			line(painter, x + 1, bar.top - 6, x + 1, bar.top - 1, light);
+		}
+		if ((location & kHashMarksBottom) != 0) {
+			line(painter, x, bar.bottom + 1, x, bar.bottom + 6, dark);
+			line(painter, x + 1, bar.bottom + 1, x + 1, bar.bottom + 6, light);
+		}
+	}
+}
+
+
+void
+ControlLook::DrawSliderThumb(Painter& painter, BRect thumb, BRect bar,
+	rgb_color base, uint32 flags) const
+{
+	if (!thumb.IsValid() || thumb.Width() < 7 || thumb.Height() < 7)
+		return;
+
+	PainterState state(painter);
+	bool disabled = is_disabled(flags);
+
+	rgb_color face = Tint(base, B_LIGHTEN_2_TINT);
+	rgb_color bevel3 = disabled ? Tint(base, B_LIGHTEN_1_TINT) : base;
+	rgb_color darken2 = Tint(base, disabled ? kDisabledDarken2Tint
+		: B_DARKEN_2_TINT);
+	rgb_color darken3 = Tint(base, disabled ? B_DARKEN_1_TINT : B_DARKEN_3_TINT);
+	rgb_color black = disabled ? Tint(base, B_DARKEN_3_TINT) : kBlack;
+
+	float left = thumb.left;
+	float top = thumb.top;
+	float right = thumb.right;
+	float bottom = thumb.bottom;
+
+	// Where the thumb left pixels before, the background comes back; the
+	// rows the bar runs through keep the bar, and the shadow falls on it.
+	painter.SetHighColor(base);
+	for (float y = top; y <= bottom; y++) {
+		if (!bar.IsValid() || y < bar.top || y > bar.bottom)
+			painter.SetPixel(BPoint(right, y));
+	}
+	line(painter, left, bottom, right, bottom, base);
+	dot(painter, left, top, base);
+	dot(painter, right - 1, top, base);
+	dot(painter, left, bottom - 1, base);
+
+	// Outline, with the corners cut.
+	line(painter, left, top + 1, left, bottom - 2, darken3);
+	line(painter, left + 1, top, right - 2, top, darken3);
+
+	// Drop shadow.
+	painter.SetAlphaBlending(true);
+	rgb_color shadow = kBlack;
+	shadow.alpha = disabled ? kDisabledShadowAlpha : kShadowAlpha;
+	line(painter, right, top + 2, right, bottom - 1, shadow);
+	line(painter, left + 2, bottom, right - 1, bottom, shadow);
+	painter.SetAlphaBlending(false);
+
+	// First bevel; its dark edges win the corners, and its bottom right
+	// corner is softened.
+	BRect bevel(left + 1, top + 1, right - 1, bottom - 1);
+	line(painter, bevel.left, bevel.bottom, bevel.right, bevel.bottom, black);
+	line(painter, bevel.right, bevel.top, bevel.right, bevel.bottom - 1, black);
+	line(painter, bevel.left, bevel.top, bevel.left, bevel.bottom - 1, face);
+	line(painter, bevel.left + 1, bevel.top, bevel.right - 1, bevel.top, face);
+	dot(painter, right - 1, bottom - 1, darken3);
+
+	// Face, second bevel and the grip.
+	BRect inner(left + 2, top + 2, right - 2, bottom - 2);
+	painter.SetHighColor(face);
+	painter.FillRect(inner);
+	line(painter, inner.left, inner.bottom, inner.right, inner.bottom, darken2);
+	line(painter, inner.right, inner.top, inner.right, inner.bottom - 1,
+		darken2);
+	for (int32 i = 0; i < 3; i++)
+		dot(painter, inner.left + 6, inner.top + 2 + 2 * i, darken2);
+
+	BRect third(left + 3, top + 3, right - 3, bottom - 3);
+	line(painter, third.left, third.bottom, third.right, third.bottom, bevel3);
+	line(painter, third.right, third.top, third.right, third.bottom - 1,
+		bevel3);
+}
+
+
+void
+ControlLook::DrawSliderFocusMark(Painter& painter, BRect thumb,
+	rgb_color base, uint32 flags) const
+{
+	(void)base;
+	if ((flags & B_FOCUSED) == 0 || is_disabled(flags) || !thumb.IsValid())
+		return;
+
+	PainterState state(painter);
+	painter.SetHighColor(kNavigationColor);
+	painter.StrokeRect(BRect(thumb.left + 2, thumb.top + 2, thumb.right - 3,
+		thumb.bottom - 3));
+}
+
+
+void
+ControlLook::DrawSliderText(Painter& painter, BRect bounds, const char* label,
+	const char* updateText, const char* minLabel, const char* maxLabel,
+	const BFont& font, rgb_color base, uint32 flags) const
+{
+	font_height height;
+	font.GetHeight(&height);
+
+	float top = ceilf(height.ascent);
+	if (label != NULL)
+		DrawLabel(painter, label, BPoint(bounds.left, top), font, base, flags);
+	if (updateText != NULL) {
+		DrawLabel(painter, updateText,
+			BPoint(bounds.right - font.StringWidth(updateText), top), font,
+			base, flags);
+	}
+
+	if (minLabel != NULL && maxLabel != NULL) {
+		float bottom = bounds.bottom - height.descent;
+		DrawLabel(painter, minLabel, BPoint(bounds.left, bottom), font, base,
+			flags);
+		DrawLabel(painter, maxLabel,
+			BPoint(bounds.right - font.StringWidth(maxLabel), bottom), font,
+			base, flags);
+	}
+}
+
+
+// #pragma mark - box
+
+
+float
+ControlLook::BoxTopBorderOffset(const BFont& font)
+{
+	font_height height;
+	font.GetHeight(&height);
+	return ceilf(height.ascent) / 2.0f;
+}
+
+
+BRect
+ControlLook::BoxLabelFrame(const char* label, const BFont& font)
+{
+	if (label == NULL || label[0] == '\0')
+		return BRect();
+
+	font_height height;
+	font.GetHeight(&height);
+	return BRect(6.0f, 0.0f, 14.0f + font.StringWidth(label),
+		ceilf(height.ascent));
+}
+
+
+BPoint
+ControlLook::BoxLabelPosition(const BFont& font)
+{
+	font_height height;
+	font.GetHeight(&height);
+	return BPoint(10.0f, ceilf(height.ascent));
+}
+
+
+void
+ControlLook::DrawBox(Painter& painter, BRect bounds, uint32 border,
+	const char* label, const BFont& font, rgb_color base, uint32 flags) const
+{
+	if (!bounds.IsValid())
+		return;
+
+	PainterState state(painter);
+	rgb_color shadow = Tint(base, B_DARKEN_3_TINT);
+	rgb_color light = Tint(base, B_LIGHTEN_MAX_TINT);
+
+	bool hasLabel = label != NULL && label[0] != '\0';
+	BRect gap = BoxLabelFrame(label, font);
+	if (hasLabel) {
+		gap = BRect(bounds.left + gap.left, bounds.top + gap.top,
+			bounds.left + gap.right, bounds.top + gap.bottom);
+	}
+
+	BRect frame = bounds;
+	if (hasLabel)
+		frame.top = floorf(bounds.top + BoxTopBorderOffset(font) + 0.5f);
+
+	if (border == B_FANCY_BORDER && !hasLabel
+		&& (bounds.Height() == 1.0f || bounds.Width() == 1.0f)) {
+		// Two pixels thin: a separator groove.
+		if (bounds.Height() == 1.0f) {
+			line(painter, bounds.left, bounds.top, bounds.right, bounds.top,
+				shadow);
+			line(painter, bounds.left, bounds.bottom, bounds.right,
+				bounds.bottom, light);
+		} else {
+			line(painter, bounds.left, bounds.top, bounds.left, bounds.bottom,
+				shadow);
+			line(painter, bounds.right, bounds.top, bounds.right,
+				bounds.bottom, light);
+		}
+	} else if (border == B_FANCY_BORDER && frame.IsValid()) {
+		// A groove: the outer ring shadowed at left and top, the inner
+		// ring the other way round.
+		box_ring(painter, frame, shadow, light, gap);
+		BRect inner(frame.left + 1, frame.top + 1, frame.right - 1,
+			frame.bottom - 1);
+		if (inner.IsValid())
+			box_ring(painter, inner, light, shadow, gap);
+	} else if (border == B_PLAIN_BORDER && frame.IsValid())
+		box_ring(painter, frame, light, shadow, gap);
+
+	if (hasLabel) {
+		BPoint position = BoxLabelPosition(font);
+		DrawLabel(painter, label, BPoint(bounds.left + position.x,
+			bounds.top + position.y), font, base, flags);
+	}
+}
+
+
+}	// namespace BPrivate

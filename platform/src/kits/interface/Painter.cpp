@@ -1,0 +1,418 @@
+/*
+ * The painter works in whole device pixels: every coordinate is rounded
+ * once, on entry, and all shapes are then spans of pixels clipped to one
+ * rectangle. That keeps the pixel rules exact and the code short.
+ */
+
+
+#include <Painter.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include <Font.h>
+
+#include <FontEngine.h>
+#include <Framebuffer.h>
+
+
+namespace BPrivate {
+
+
+namespace {
+
+
+// Far beyond any framebuffer, yet safe to convert to int32.
+const float kCoordinateLimit = 1.0e6f;
+
+
+int32
+round_coordinate(float value)
+{
+	if (!(value > -kCoordinateLimit))
+		return (int32)-kCoordinateLimit;
+	if (!(value < kCoordinateLimit))
+		return (int32)kCoordinateLimit;
+	return (int32)floorf(value + 0.5f);
+}
+
+
+struct TextTarget {
+	Painter*	painter;
+	Framebuffer* framebuffer;
+	int32		x;
+	int32		y;
+	int32		clipLeft;
+	int32		clipTop;
+	int32		clipRight;
+	int32		clipBottom;
+	rgb_color	color;
+	uint8		alpha;
+};
+
+
+void
+draw_glyph(const GlyphImage& glyph, int32 penX, void* cookie)
+{
+	const TextTarget& target = *(const TextTarget*)cookie;
+	int32 originX = target.x + penX + glyph.left;
+	int32 originY = target.y - glyph.top;
+	for (int32 row = 0; row < glyph.height; row++) {
+		int32 y = originY + row;
+		if (y < target.clipTop || y > target.clipBottom)
+			continue;
+		const uint8* coverage = glyph.coverage + row * glyph.bytesPerRow;
+		for (int32 column = 0; column < glyph.width; column++) {
+			int32 x = originX + column;
+			if (x < target.clipLeft || x > target.clipRight
+				|| coverage[column] == 0)
+				continue;
+			target.framebuffer->BlendPixel(x, y, target.color,
+				(uint8)((coverage[column] * target.alpha + 127) / 255));
+		}
+	}
+}
+
+
+}	// namespace
+
+
+Painter::Painter(Framebuffer& target)
+	:
+	fTarget(target),
+	fOrigin(0, 0),
+	fHigh{0, 0, 0, 255},
+	fLow{255, 255, 255, 255},
+	fPenSize(1.0f),
+	fBlend(false)
+{
+	ResetClipRect();
+}
+
+
+void
+Painter::SetOrigin(BPoint origin)
+{
+	fOrigin = origin;
+}
+
+
+void
+Painter::SetClipRect(BRect clip)
+{
+	BRect bounds = fTarget.Bounds();
+	if (!clip.IsValid() || !bounds.IsValid()) {
+		fClip = BRect();
+		return;
+	}
+	fClip.left = std::max(bounds.left, (float)round_coordinate(clip.left));
+	fClip.top = std::max(bounds.top, (float)round_coordinate(clip.top));
+	fClip.right = std::min(bounds.right, (float)round_coordinate(clip.right));
+	fClip.bottom = std::min(bounds.bottom,
+		(float)round_coordinate(clip.bottom));
+	if (!fClip.IsValid())
+		fClip = BRect();
+}
+
+
+void
+Painter::ConstrainClipRect(BRect localRect)
+{
+	if (!localRect.IsValid() || !fClip.IsValid()) {
+		fClip = BRect();
+		return;
+	}
+	BRect clip(std::max(fClip.left, (float)_X(localRect.left)),
+		std::max(fClip.top, (float)_Y(localRect.top)),
+		std::min(fClip.right, (float)_X(localRect.right)),
+		std::min(fClip.bottom, (float)_Y(localRect.bottom)));
+	fClip = clip.IsValid() ? clip : BRect();
+}
+
+
+void
+Painter::ResetClipRect()
+{
+	fClip = fTarget.Bounds();
+}
+
+
+void
+Painter::SetHighColor(rgb_color color)
+{
+	fHigh = color;
+}
+
+
+void
+Painter::SetLowColor(rgb_color color)
+{
+	fLow = color;
+}
+
+
+void
+Painter::SetPenSize(float size)
+{
+	fPenSize = size > 1.0f ? fminf(size, 1000.0f) : 1.0f;
+}
+
+
+void
+Painter::SetAlphaBlending(bool blend)
+{
+	fBlend = blend;
+}
+
+
+// #pragma mark - shapes
+
+
+void
+Painter::FillRect(BRect rect)
+{
+	if (!rect.IsValid())
+		return;
+	_Span(_X(rect.left), _Y(rect.top), _X(rect.right), _Y(rect.bottom));
+}
+
+
+void
+Painter::StrokeRect(BRect rect)
+{
+	if (!rect.IsValid())
+		return;
+
+	int32 left = _X(rect.left);
+	int32 top = _Y(rect.top);
+	int32 right = _X(rect.right);
+	int32 bottom = _Y(rect.bottom);
+	int32 pen = (int32)roundf(fPenSize);
+
+	// Four bands that never overlap, so blending touches each pixel once.
+	int32 topEnd = std::min(bottom, top + pen - 1);
+	int32 bottomStart = std::max(topEnd + 1, bottom - pen + 1);
+	_Span(left, top, right, topEnd);
+	_Span(left, bottomStart, right, bottom);
+
+	int32 leftEnd = std::min(right, left + pen - 1);
+	int32 rightStart = std::max(leftEnd + 1, right - pen + 1);
+	_Span(left, topEnd + 1, leftEnd, bottomStart - 1);
+	_Span(rightStart, topEnd + 1, right, bottomStart - 1);
+}
+
+
+void
+Painter::StrokeLine(BPoint from, BPoint to)
+{
+	int32 x0 = _X(from.x);
+	int32 y0 = _Y(from.y);
+	int32 x1 = _X(to.x);
+	int32 y1 = _Y(to.y);
+	int32 pen = (int32)roundf(fPenSize);
+	int32 penStart = -((pen - 1) / 2);
+
+	int32 dx = abs(x1 - x0);
+	int32 dy = -abs(y1 - y0);
+	bool xMajor = dx >= -dy;
+
+	// Axis-aligned lines are spans; clipping then costs nothing.
+	if (dy == 0 || dx == 0) {
+		if (xMajor) {
+			_Span(std::min(x0, x1), y0 + penStart, std::max(x0, x1),
+				y0 + penStart + pen - 1);
+		} else {
+			_Span(x0 + penStart, std::min(y0, y1), x0 + penStart + pen - 1,
+				std::max(y0, y1));
+		}
+		return;
+	}
+
+	int32 stepX = x0 < x1 ? 1 : -1;
+	int32 stepY = y0 < y1 ? 1 : -1;
+	int32 error = dx + dy;
+	while (true) {
+		for (int32 i = 0; i < pen; i++) {
+			if (xMajor)
+				_Plot(x0, y0 + penStart + i);
+			else
+				_Plot(x0 + penStart + i, y0);
+		}
+		if (x0 == x1 && y0 == y1)
+			break;
+		int32 doubled = 2 * error;
+		if (doubled >= dy) {
+			error += dy;
+			x0 += stepX;
+		}
+		if (doubled <= dx) {
+			error += dx;
+			y0 += stepY;
+		}
+	}
+}
+
+
+void
+Painter::FillEllipse(BRect rect)
+{
+	if (!rect.IsValid())
+		return;
+
+	int32 left = _X(rect.left);
+	int32 top = _Y(rect.top);
+	int32 right = _X(rect.right);
+	int32 bottom = _Y(rect.bottom);
+	// The ellipse touches the outer edges of the border pixels, so a
+	// filled ellipse stays inside the pixels a filled rect would cover.
+	float centerX = (left + right) / 2.0f;
+	float centerY = (top + bottom) / 2.0f;
+	float radiusX = (right - left + 1) / 2.0f;
+	float radiusY = (bottom - top + 1) / 2.0f;
+
+	int32 clipTop = std::max(top, (int32)fClip.top);
+	int32 clipBottom = std::min(bottom, (int32)fClip.bottom);
+	for (int32 y = clipTop; y <= clipBottom; y++) {
+		float dy = (y - centerY) / radiusY;
+		float half = radiusX * sqrtf(fmaxf(0.0f, 1.0f - dy * dy));
+		int32 spanLeft = std::max(left, (int32)ceilf(centerX - half));
+		int32 spanRight = std::min(right, (int32)floorf(centerX + half));
+		_Span(spanLeft, y, spanRight, y);
+	}
+}
+
+
+void
+Painter::StrokeEllipse(BRect rect)
+{
+	if (!rect.IsValid())
+		return;
+
+	int32 left = _X(rect.left);
+	int32 top = _Y(rect.top);
+	int32 right = _X(rect.right);
+	int32 bottom = _Y(rect.bottom);
+	float centerX = (left + right) / 2.0f;
+	float centerY = (top + bottom) / 2.0f;
+	float radiusX = (right - left + 1) / 2.0f;
+	float radiusY = (bottom - top + 1) / 2.0f;
+	float innerX = radiusX - fPenSize;
+	float innerY = radiusY - fPenSize;
+
+	int32 clipTop = std::max(top, (int32)fClip.top);
+	int32 clipBottom = std::min(bottom, (int32)fClip.bottom);
+	for (int32 y = clipTop; y <= clipBottom; y++) {
+		float dy = (y - centerY) / radiusY;
+		float half = radiusX * sqrtf(fmaxf(0.0f, 1.0f - dy * dy));
+		int32 spanLeft = std::max(left, (int32)ceilf(centerX - half));
+		int32 spanRight = std::min(right, (int32)floorf(centerX + half));
+
+		float innerDy = innerY > 0 ? (y - centerY) / innerY : 2.0f;
+		if (innerX <= 0 || fabsf(innerDy) >= 1.0f) {
+			_Span(spanLeft, y, spanRight, y);
+			continue;
+		}
+		float innerHalf = innerX * sqrtf(1.0f - innerDy * innerDy);
+		// Pixels strictly inside the inner ellipse stay untouched.
+		int32 holeLeft = (int32)floorf(centerX - innerHalf) + 1;
+		int32 holeRight = (int32)ceilf(centerX + innerHalf) - 1;
+		_Span(spanLeft, y, std::min(spanRight, holeLeft - 1), y);
+		_Span(std::max(spanLeft, holeRight + 1), y, spanRight, y);
+	}
+}
+
+
+void
+Painter::SetPixel(BPoint point)
+{
+	_Plot(_X(point.x), _Y(point.y));
+}
+
+
+// #pragma mark - text
+
+
+float
+Painter::DrawString(const char* string, BPoint baseline, const BFont& font)
+{
+	if (string == NULL)
+		return 0.0f;
+	return DrawString(string, (int32)strlen(string), baseline, font);
+}
+
+
+float
+Painter::DrawString(const char* string, int32 length, BPoint baseline,
+	const BFont& font)
+{
+	if (string == NULL || length <= 0)
+		return 0.0f;
+
+	TextTarget target;
+	target.painter = this;
+	target.framebuffer = &fTarget;
+	target.x = _X(baseline.x);
+	target.y = _Y(baseline.y);
+	target.clipLeft = (int32)fClip.left;
+	target.clipTop = (int32)fClip.top;
+	target.clipRight = fClip.IsValid() ? (int32)fClip.right : -1;
+	target.clipBottom = fClip.IsValid() ? (int32)fClip.bottom : -1;
+	target.color = fHigh;
+	target.alpha = fBlend ? fHigh.alpha : 255;
+
+	bool antialiased = (font.Flags() & B_DISABLE_ANTIALIASING) == 0;
+	return (float)FontEngine::Default().VisitGlyphs(font.FaceID(),
+		font.Size(), antialiased, string, length, draw_glyph, &target);
+}
+
+
+// #pragma mark - private
+
+
+int32
+Painter::_X(float x) const
+{
+	return round_coordinate(x + fOrigin.x);
+}
+
+
+int32
+Painter::_Y(float y) const
+{
+	return round_coordinate(y + fOrigin.y);
+}
+
+
+void
+Painter::_Span(int32 left, int32 top, int32 right, int32 bottom)
+{
+	if (!fClip.IsValid())
+		return;
+	left = std::max(left, (int32)fClip.left);
+	top = std::max(top, (int32)fClip.top);
+	right = std::min(right, (int32)fClip.right);
+	bottom = std::min(bottom, (int32)fClip.bottom);
+	if (left > right || top > bottom)
+		return;
+
+	if (!fBlend || fHigh.alpha == 255) {
+		fTarget.FillRect(left, top, right, bottom, fHigh);
+		return;
+	}
+	for (int32 y = top; y <= bottom; y++) {
+		for (int32 x = left; x <= right; x++)
+			fTarget.BlendPixel(x, y, fHigh, fHigh.alpha);
+	}
+}
+
+
+void
+Painter::_Plot(int32 x, int32 y)
+{
+	_Span(x, y, x, y);
+}
+
+
+}	// namespace BPrivate
