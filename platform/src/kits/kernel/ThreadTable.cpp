@@ -129,6 +129,13 @@ read_host_times(thread_id id, thread_info* info)
 // #pragma mark -
 
 
+ThreadTable::ThreadTable()
+{
+	pthread_atfork(&ThreadTable::_PrepareFork, &ThreadTable::_ParentAfterFork,
+		&ThreadTable::_ChildAfterFork);
+}
+
+
 ThreadTable&
 ThreadTable::Default()
 {
@@ -369,6 +376,32 @@ ThreadTable::Find(const char* name)
 
 
 // #pragma mark - private
+
+
+void
+ThreadTable::_PrepareFork()
+{
+	Default().fLock.lock();
+}
+
+
+void
+ThreadTable::_ParentAfterFork()
+{
+	Default().fLock.unlock();
+}
+
+
+void
+ThreadTable::_ChildAfterFork()
+{
+	// A child has only the thread that forked; the others' records would
+	// describe threads that do not exist there.
+	ThreadTable& table = Default();
+	table.fThreads.clear();
+	table.fFinishedOrder.clear();
+	table.fLock.unlock();
+}
 
 
 void*

@@ -60,6 +60,12 @@ public:
 private:
 	typedef std::shared_ptr<ThreadRecord> RecordRef;
 
+								ThreadTable();
+
+	static	void				_PrepareFork();
+	static	void				_ParentAfterFork();
+	static	void				_ChildAfterFork();
+
 	static	void*				_Entry(void* cookie);
 			void				_Run(const RecordRef& record);
 			void				_Finish(const RecordRef& record, status_t status);

@@ -1,0 +1,22 @@
+/*
+ * Tells the Tavrel component that the settings file has changed.
+ */
+#ifndef PREFS_NOTIFICATION_H
+#define PREFS_NOTIFICATION_H
+
+
+#include <OS.h>
+
+
+// How long a notification waits for room in a full component queue before
+// it is given up.
+const bigtime_t kPrefsNotificationWait = 150000;
+
+
+// Writes kMsgPrefsChanged, without data, to the component's port when one
+// exists; does nothing otherwise. Looks the port up on every call, reports
+// nothing and never blocks for longer than kPrefsNotificationWait.
+void NotifyPrefsChanged();
+
+
+#endif	// PREFS_NOTIFICATION_H

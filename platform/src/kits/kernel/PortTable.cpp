@@ -1,0 +1,183 @@
+/*
+ * Ids are unique across the name space because taking one means binding its
+ * address, which the kernel grants to one socket only. A port first tries
+ * the id its name hashes to (so find_port() can confirm it with one probe);
+ * otherwise candidates start from the process id, which keeps processes
+ * from racing for the same numbers.
+ *
+ * A child made by fork() owns none of its parent's ports: it closes its
+ * copies of their sockets, or a killed parent's ports would live on in the
+ * child.
+ */
+
+
+#include "PortTable.h"
+
+#include <pthread.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <new>
+
+
+namespace BPrivate {
+
+
+static const int32 kMaxPortsPerTeam = B_MAX_PORT_CAPACITY;
+static const int32 kMaxCandidates = 4096;
+
+// What a forked child inherited: kept, never destroyed, since the objects
+// may hold locks of threads that do not exist in the child. Raw storage, so
+// that no destructor runs at exit and keeping them allocates nothing.
+typedef std::multimap<port_id, std::shared_ptr<LocalPort>> AbandonedPorts;
+alignas(AbandonedPorts) static unsigned char sAbandonedStorage[sizeof(AbandonedPorts)];
+static AbandonedPorts* sAbandoned = nullptr;
+
+
+static uint32
+first_candidate()
+{
+	return ((uint32)getpid() << 8) & 0x7fffffff;
+}
+
+
+PortTable::PortTable()
+	:
+	fNextCandidate(first_candidate())
+{
+	pthread_atfork(&PortTable::_PrepareFork, &PortTable::_ParentAfterFork,
+		&PortTable::_ChildAfterFork);
+}
+
+
+PortTable&
+PortTable::Default()
+{
+	static PortTable sTable;
+	return sTable;
+}
+
+
+port_id
+PortTable::Create(int32 capacity, const char* name, port_id wantedID)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	if ((int32)fPorts.size() >= kMaxPortsPerTeam)
+		return B_NO_MORE_PORTS;
+
+	std::shared_ptr<LocalPort> port;
+	if (wantedID >= 0) {
+		status_t status = LocalPort::Create(wantedID, capacity, name, port);
+		if (status != B_OK)
+			return status;
+	} else {
+		port_id candidate = port_home_id(encode_port_name(name));
+		for (int32 attempt = 0; attempt < kMaxCandidates; attempt++) {
+			status_t status = LocalPort::Create(candidate, capacity, name, port);
+			if (status == B_OK)
+				break;
+			if (status != B_NAME_IN_USE)
+				return status;
+			candidate = _NextCandidate();
+		}
+		if (!port)
+			return B_NO_MORE_PORTS;
+	}
+	fPorts[port->ID()] = port;
+	return port->ID();
+}
+
+
+std::shared_ptr<LocalPort>
+PortTable::Get(port_id id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto found = fPorts.find(id);
+	return found != fPorts.end() ? found->second : nullptr;
+}
+
+
+std::shared_ptr<LocalPort>
+PortTable::Remove(port_id id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto found = fPorts.find(id);
+	if (found == fPorts.end())
+		return nullptr;
+	std::shared_ptr<LocalPort> port = std::move(found->second);
+	fPorts.erase(found);
+	return port;
+}
+
+
+port_id
+PortTable::FindByName(const char* name)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	for (const auto& entry : fPorts) {
+		if (strncmp(entry.second->Name(), name, B_OS_NAME_LENGTH - 1) == 0)
+			return entry.first;
+	}
+	return B_NAME_NOT_FOUND;
+}
+
+
+bool
+PortTable::Next(int32* cookie, port_info* info)
+{
+	std::shared_ptr<LocalPort> port;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto found = fPorts.lower_bound(*cookie);
+		if (found == fPorts.end())
+			return false;
+		port = found->second;
+	}
+	port->GetInfo(info);
+	*cookie = port->ID() + 1;
+	return true;
+}
+
+
+// #pragma mark - private
+
+
+port_id
+PortTable::_NextCandidate()
+{
+	fNextCandidate = (fNextCandidate + 1) & 0x7fffffff;
+	if (fNextCandidate == 0)
+		fNextCandidate = 1;
+	return (port_id)fNextCandidate;
+}
+
+
+void
+PortTable::_PrepareFork()
+{
+	Default().fLock.lock();
+}
+
+
+void
+PortTable::_ParentAfterFork()
+{
+	Default().fLock.unlock();
+}
+
+
+void
+PortTable::_ChildAfterFork()
+{
+	PortTable& table = Default();
+	if (sAbandoned == nullptr)
+		sAbandoned = new(sAbandonedStorage) AbandonedPorts;
+	for (auto& entry : table.fPorts)
+		entry.second->AbandonAfterFork();
+	sAbandoned->merge(table.fPorts);
+	table.fNextCandidate = first_candidate();
+	table.fLock.unlock();
+}
+
+
+}	// namespace BPrivate

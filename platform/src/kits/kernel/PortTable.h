@@ -1,0 +1,51 @@
+/*
+ * The ports this process owns, by id.
+ */
+#ifndef _KERNEL_PORT_TABLE_H
+#define _KERNEL_PORT_TABLE_H
+
+
+#include <OS.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "LocalPort.h"
+
+
+namespace BPrivate {
+
+
+class PortTable {
+public:
+	static	PortTable&			Default();
+
+	// wantedID < 0: the name's home id if it is free, else the next free one.
+			port_id				Create(int32 capacity, const char* name,
+									port_id wantedID);
+			std::shared_ptr<LocalPort> Get(port_id id);
+			std::shared_ptr<LocalPort> Remove(port_id id);
+			port_id				FindByName(const char* name);
+	// The first port with an id >= *cookie; advances the cookie.
+			bool				Next(int32* cookie, port_info* info);
+
+private:
+								PortTable();
+
+	static	void				_PrepareFork();
+	static	void				_ParentAfterFork();
+	static	void				_ChildAfterFork();
+
+			port_id				_NextCandidate();
+
+			std::mutex			fLock;
+			std::map<port_id, std::shared_ptr<LocalPort>> fPorts;
+			uint32				fNextCandidate;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// _KERNEL_PORT_TABLE_H

@@ -1,0 +1,232 @@
+/*
+ * Ports between two real processes: delivery, a dead owner, a full queue,
+ * foreign users, and descriptors.
+ */
+
+
+#include <OS.h>
+
+#include <dirent.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+
+
+namespace {
+
+
+// A child that owns a port and, on "read", reports what it holds.
+int
+own_port(LinePipe& parent, int32 capacity, const char* name)
+{
+	port_id port = create_port(capacity, name);
+	parent.WriteLine(std::to_string(port));
+	std::string command;
+	while (parent.ReadLine(command, 10000)) {
+		if (command != "read")
+			break;
+		int32 code = 0;
+		char buffer[64];
+		ssize_t size = read_port_etc(port, &code, buffer, sizeof(buffer),
+			B_RELATIVE_TIMEOUT, 0);
+		parent.WriteLine(size < 0 ? "none"
+			: std::to_string(code) + " " + std::string(buffer, (size_t)size));
+	}
+	return 0;
+}
+
+
+port_id
+start_owner(ChildProcess& child, int32 capacity, const char* name)
+{
+	if (!child.Start([=](LinePipe& parent) { return own_port(parent, capacity, name); }))
+		return -1;
+	std::string line;
+	if (!child.Pipe().ReadLine(line))
+		return -1;
+	return (port_id)atoi(line.c_str());
+}
+
+
+std::string
+read_in_child(ChildProcess& child)
+{
+	std::string line;
+	child.Pipe().WriteLine("read");
+	return child.Pipe().ReadLine(line) ? line : "lost";
+}
+
+
+// Messages written from this process may still be on their way into the
+// owner's queue; ask until one is there.
+std::string
+read_in_child_soon(ChildProcess& child)
+{
+	for (int attempt = 0; attempt < 200; attempt++) {
+		std::string line = read_in_child(child);
+		if (line != "none")
+			return line;
+		snooze(5000);
+	}
+	return "none";
+}
+
+
+int
+count_descriptors()
+{
+	int count = 0;
+	DIR* directory = opendir("/proc/self/fd");
+	while (directory != NULL && readdir(directory) != NULL)
+		count++;
+	if (directory != NULL)
+		closedir(directory);
+	return count;
+}
+
+
+TEST(PortProcessTest, WritesReachAnotherProcessInOrder)
+{
+	ChildProcess child;
+	port_id port = start_owner(child, 8, "cross port");
+	ASSERT_GE(port, 0);
+	ASSERT_EQ(find_port("cross port"), port);
+
+	ASSERT_EQ(write_port(port, 11, "one", 3), B_OK);
+	ASSERT_EQ(write_port(port, 12, "two", 3), B_OK);
+	EXPECT_EQ(read_in_child_soon(child), "11 one");
+	EXPECT_EQ(read_in_child_soon(child), "12 two");
+
+	port_info info;
+	ASSERT_EQ(get_port_info(port, &info), B_OK);
+	EXPECT_EQ(info.team, child.PID());
+	EXPECT_STREQ(info.name, "cross port");
+	EXPECT_EQ(info.capacity, 8);
+	// Reading and deleting need the owner.
+	EXPECT_EQ(read_port_etc(port, NULL, NULL, 0, B_RELATIVE_TIMEOUT, 0), B_NOT_ALLOWED);
+	EXPECT_EQ(delete_port(port), B_NOT_ALLOWED);
+}
+
+
+TEST(PortProcessTest, KilledOwnerTakesThePortAlong)
+{
+	ChildProcess child;
+	port_id port = start_owner(child, 4, "doomed port");
+	ASSERT_GE(port, 0);
+	ASSERT_EQ(find_port("doomed port"), port);
+
+	child.Kill(SIGKILL);
+	ASSERT_EQ(child.Wait(), 128 + SIGKILL);
+
+	EXPECT_EQ(find_port("doomed port"), B_NAME_NOT_FOUND);
+	EXPECT_EQ(write_port(port, 1, NULL, 0), B_BAD_PORT_ID);
+	port_info info;
+	EXPECT_EQ(get_port_info(port, &info), B_BAD_PORT_ID);
+	// Nothing stale is in the way of a new owner.
+	port_id again = create_port(4, "doomed port");
+	EXPECT_GE(again, 0);
+	EXPECT_EQ(find_port("doomed port"), again);
+	delete_port(again);
+}
+
+
+TEST(PortProcessTest, FullForeignPortBlocksAndTimesOut)
+{
+	ChildProcess child;
+	port_id port = start_owner(child, 1, "full port");
+	ASSERT_GE(port, 0);
+
+	// Beyond the capacity, the kernel holds a few more in transit, and the
+	// owner's reader may still be taking the first one in; after those,
+	// writers wait.
+	int accepted = 0;
+	status_t timed = B_OK;
+	for (int round = 0; round < 20 && timed == B_OK; round++) {
+		status_t status = B_OK;
+		while (accepted < 100 && status == B_OK) {
+			status = write_port_etc(port, accepted, NULL, 0, B_RELATIVE_TIMEOUT, 0);
+			accepted += status == B_OK;
+		}
+		ASSERT_EQ(status, B_WOULD_BLOCK);
+		timed = write_port_etc(port, accepted, NULL, 0, B_RELATIVE_TIMEOUT, 20000);
+		accepted += timed == B_OK;
+	}
+	EXPECT_EQ(timed, B_TIMED_OUT);
+	EXPECT_LT(accepted, 100);
+
+	// Reading in the owner makes room again.
+	EXPECT_EQ(read_in_child(child), "0 ");
+	status_t after = B_WOULD_BLOCK;
+	for (int attempt = 0; attempt < 200 && after != B_OK; attempt++)
+		after = write_port_etc(port, 0, NULL, 0, B_RELATIVE_TIMEOUT, 10000);
+	EXPECT_EQ(after, B_OK);
+}
+
+
+TEST(PortProcessTest, MessagesOfOtherUsersAreDropped)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root to become another user";
+	struct passwd* nobody = getpwnam("nobody");
+	if (nobody == NULL)
+		GTEST_SKIP() << "no user \"nobody\"";
+
+	// The stranger must see our ports to be able to try.
+	setenv("LIBBE_PORT_NAMESPACE", "kernel-test-users", 0);
+	port_id port = create_port(4, "guarded port");
+	ASSERT_GE(port, 0);
+	uid_t stranger = nobody->pw_uid;
+	ChildProcess child;
+	ASSERT_TRUE(child.Start([=](LinePipe& parent) {
+		if (setgid(nobody->pw_gid) != 0 || setuid(stranger) != 0)
+			return 2;
+		status_t status = write_port(port, 666, "evil", 4);
+		parent.WriteLine(status == B_OK ? "sent" : "failed");
+		return 0;
+	}));
+	std::string line;
+	ASSERT_TRUE(child.Pipe().ReadLine(line));
+	EXPECT_EQ(line, "sent");
+	EXPECT_EQ(child.Wait(), 0);
+
+	// A message of our own, sent after the stranger's, is the only one.
+	ChildProcess friendly;
+	ASSERT_TRUE(friendly.Start([=](LinePipe&) {
+		return write_port(port, 7, "ok", 2) == B_OK ? 0 : 1;
+	}));
+	EXPECT_EQ(friendly.Wait(), 0);
+	int32 code = 0;
+	char buffer[8];
+	EXPECT_EQ(read_port_etc(port, &code, buffer, sizeof(buffer), B_RELATIVE_TIMEOUT,
+		5000000), 2);
+	EXPECT_EQ(code, 7);
+	EXPECT_EQ(port_count(port), 0);
+	delete_port(port);
+}
+
+
+TEST(PortProcessTest, LookupsAndWritesLeaveNoDescriptorOpen)
+{
+	ChildProcess child;
+	port_id port = start_owner(child, 4096, "counted port");
+	ASSERT_GE(port, 0);
+
+	int before = count_descriptors();
+	for (int i = 0; i < 1000; i++) {
+		ASSERT_EQ(find_port("counted port"), port);
+		ASSERT_EQ(find_port("absent port"), B_NAME_NOT_FOUND);
+		ASSERT_EQ(write_port_etc(port, i, NULL, 0, B_RELATIVE_TIMEOUT, 1000000), B_OK);
+		ASSERT_EQ(write_port(port + 1, i, NULL, 0), B_BAD_PORT_ID);
+	}
+	EXPECT_EQ(count_descriptors(), before);
+}
+
+
+}	// namespace
