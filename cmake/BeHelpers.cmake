@@ -80,13 +80,22 @@ function(be_application name)
 	target_link_libraries(${name} PRIVATE be_options ${ARG_LIBS})
 	if(ARG_RDEF AND TARGET rc)
 		get_filename_component(rdef "${ARG_RDEF}" ABSOLUTE)
-		add_custom_command(TARGET ${name} POST_BUILD
-			COMMAND $<TARGET_FILE:rc> -o $<TARGET_FILE:${name}> ${rdef}
-			COMMENT "Attaching resources to ${name}"
-			VERBATIM)
+		# Deferred to the end of the folder, so that any other POST_BUILD
+		# step (a strip, say) runs before it: rewriting the ELF file drops
+		# whatever follows its ELF data. A deferred call reads its arguments
+		# only when it runs, hence the values baked in here.
+		cmake_language(EVAL CODE
+			"cmake_language(DEFER CALL _be_attach_resources [[${name}]] [[${rdef}]])")
 		set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${rdef})
 		add_dependencies(${name} rc)
 	endif()
+endfunction()
+
+function(_be_attach_resources name rdef)
+	add_custom_command(TARGET ${name} POST_BUILD
+		COMMAND $<TARGET_FILE:rc> --attach -o $<TARGET_FILE:${name}> ${rdef}
+		COMMENT "Attaching resources to ${name}"
+		VERBATIM)
 endfunction()
 
 # be_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...])

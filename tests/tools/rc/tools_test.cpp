@@ -1,0 +1,162 @@
+/*
+ * rc and listres as a developer runs them: exit statuses, messages, and
+ * outputs that are either complete or untouched.
+ */
+#include <gtest/gtest.h>
+
+#include "RcTestSupport.h"
+#include "ResourceWriter.h"
+
+
+using namespace BPrivate;
+
+
+namespace {
+
+
+class ToolsTest : public ::testing::Test {
+protected:
+	std::string Text(const std::string& name, const std::string& text)
+	{
+		std::string path = fDir.Path(name);
+		write_bytes(path, ByteVector(text.begin(), text.end()));
+		return path;
+	}
+
+	ScratchDir	fDir;
+};
+
+
+TEST_F(ToolsTest, RcWritesAResourceFile)
+{
+	std::string output = fDir.Path("panel.rsrc");
+	CommandResult result = run_command({ RC_TOOL, "-o", output,
+		source_path("app/TavrelSettings.rdef") });
+	ASSERT_EQ(result.exitStatus, 0) << result.output;
+	EXPECT_EQ(result.output, "");
+
+	ByteVector block;
+	std::string error;
+	ASSERT_EQ(build_resource_block(panel_resources(), block, error), B_OK);
+	ByteVector expected = { 'R', 'S', 0, 0 };
+	expected.insert(expected.end(), block.begin(), block.end());
+	EXPECT_EQ(read_bytes(output), expected);
+}
+
+
+TEST_F(ToolsTest, RcFailureLeavesTheOutputAlone)
+{
+	std::string output = Text("out.rsrc", "previous");
+	std::string bad = Text("bad.rdef", "resource app_flags B_SINGLE_LAUNCH;\n"
+		"resource app_version { major = x };\n");
+	CommandResult result = run_command({ RC_TOOL, "-o", output, bad });
+	EXPECT_EQ(result.exitStatus, 1);
+	EXPECT_EQ(result.output, bad + ":2:32: error: unknown symbol 'x'\n");
+	EXPECT_EQ(read_bytes(output), ByteVector({ 'p', 'r', 'e', 'v', 'i', 'o', 'u',
+		's' }));
+
+	result = run_command({ RC_TOOL, "--attach", "-o", output,
+		source_path("app/TavrelSettings.rdef") });
+	EXPECT_EQ(result.exitStatus, 1);
+	EXPECT_NE(result.output.find("not an ELF file"), std::string::npos)
+		<< result.output;
+	EXPECT_EQ(read_bytes(output).size(), 8u);
+
+	EXPECT_EQ(run_command({ RC_TOOL }).exitStatus, 2);
+	EXPECT_EQ(run_command({ RC_TOOL, "--bogus", bad }).exitStatus, 2);
+}
+
+
+TEST_F(ToolsTest, ListresListsBeOsEraFiles)
+{
+	struct Case {
+		const char*	file;
+		std::vector<std::string> lines;
+	};
+	const Case kCases[] = {
+		{ "Thesaurus.rsrc", {
+			"5 resources, info table at 0xf77 (195 bytes), checksum 0xAECC288D\n",
+			"'ICON'       101      1024  \"BEOS:L:STD_ICON\"\n",
+			"'MICN'       101       256  \"BEOS:M:STD_ICON\"\n",
+			"'MIMS'         1        31  \"BEOS:APP_SIG\"\n"
+				"        = \"application/x-vnd.Be.Thesaurus\"\n",
+			"'APPV'         1       680  \"BEOS:APP_VERSION\"\n"
+				"        app version 1.0.0 development/1, short \"Thesaurus\", "
+				"long \"Thesaurus --Scripting Sample Code\"\n",
+			"'APPF'         1         4  \"BEOS:APP_FLAGS\"\n"
+				"        flags 0x00000001: B_MULTIPLE_LAUNCH\n" } },
+		{ "codycam.rsrc", {
+			"checksum 0xC3E11634\n",
+			"'MSGG'         1        18  \"BEOS:FILE_TYPES\"\n"
+				"        R5 message, what 0x00000000, 0 field(s)\n",
+			"'MIMS'         1        29  \"BEOS:APP_SIG\"\n"
+				"        = \"application/x-vnd.Be.CodyCam\"\n",
+			"short \"1.0d1\"",
+			"flags 0x00000000: B_SINGLE_LAUNCH\n" } },
+	};
+	for (const Case& listing : kCases) {
+		SCOPED_TRACE(listing.file);
+		CommandResult result = run_command({ LISTRES_TOOL,
+			fixture_path(std::string("beos/") + listing.file) });
+		ASSERT_EQ(result.exitStatus, 0) << result.output;
+		for (const std::string& line : listing.lines)
+			EXPECT_NE(result.output.find(line), std::string::npos) << line;
+	}
+}
+
+
+TEST_F(ToolsTest, ListresRefusesCorruptFiles)
+{
+	ByteVector bytes = read_bytes(fixture_path("beos/codycam.rsrc"));
+	bytes.resize(bytes.size() - 1);
+	std::string cut = fDir.Path("cut.rsrc");
+	write_bytes(cut, bytes);
+	std::string junk = Text("junk", "just some text\n");
+
+	CommandResult result = run_command({ LISTRES_TOOL, cut, junk,
+		fixture_path("beos/Thesaurus.rsrc") });
+	EXPECT_EQ(result.exitStatus, 1);
+	EXPECT_NE(result.output.find("listres: " + cut + ": info table"),
+		std::string::npos) << result.output;
+	EXPECT_NE(result.output.find("listres: " + junk + ": neither an ELF file"),
+		std::string::npos) << result.output;
+	// The good file among them is still listed.
+	EXPECT_NE(result.output.find("checksum 0xAECC288D"), std::string::npos);
+}
+
+
+TEST_F(ToolsTest, ListresDumpCompilesBackToTheSameFile)
+{
+	std::string original = fDir.Path("panel.rsrc");
+	ASSERT_EQ(run_command({ RC_TOOL, "-o", original,
+		source_path("app/TavrelSettings.rdef") }).exitStatus, 0);
+	CommandResult dump = run_command({ LISTRES_TOOL, "--rdef", original });
+	ASSERT_EQ(dump.exitStatus, 0) << dump.output;
+	EXPECT_NE(dump.output.find("resource app_signature "
+		"\"application/x-vnd.Vorlix-TavrelSettings\";"), std::string::npos);
+
+	std::string again = fDir.Path("again.rsrc");
+	ASSERT_EQ(run_command({ RC_TOOL, "-o", again, Text("dump.rdef", dump.output) })
+		.exitStatus, 0);
+	EXPECT_EQ(read_bytes(again), read_bytes(original));
+}
+
+
+TEST_F(ToolsTest, TheBuildAttachedTheTestApplicationsResources)
+{
+	CommandResult result = run_command({ LISTRES_TOOL, RC_TEST_APP });
+	ASSERT_EQ(result.exitStatus, 0) << result.output;
+	for (const char* line : {
+			"= \"application/x-vnd.Vorlix-RcTestApp\"\n",
+			"flags 0x0000000a: B_EXCLUSIVE_LAUNCH | B_ARGV_ONLY\n",
+			"app version 2.1.3 beta/7, short \"short\", long \"longer\"\n",
+			"'NUMS'         6        11  \"numbers\"\n",
+			"'abcd'         5         5  \"\"\n",
+			"'LONG'         3         4  \"code\"\n" }) {
+		EXPECT_NE(result.output.find(line), std::string::npos) << line
+			<< result.output;
+	}
+}
+
+
+}	// namespace
