@@ -38,13 +38,16 @@ public:
 			void				SetOrigin(BPoint origin);
 			BPoint				Origin() const { return fOrigin; }
 
-	// The clip rectangle, in framebuffer coordinates; always kept inside
-	// the framebuffer. An invalid rect clips everything away.
+	// The clip rectangle, in framebuffer coordinates. The framebuffer's
+	// bounds always clip as well, also after it has been resized. An
+	// invalid rect clips everything away.
 			void				SetClipRect(BRect clip);
 			// Narrows the clip to a rect given in the caller's coordinates.
 			void				ConstrainClipRect(BRect localRect);
+			// Back to the whole framebuffer.
 			void				ResetClipRect();
-			BRect				ClipRect() const { return fClip; }
+			// The effective clip; invalid when nothing can be drawn.
+			BRect				ClipRect() const;
 
 			void				SetHighColor(rgb_color color);
 			rgb_color			HighColor() const { return fHigh; }
@@ -80,10 +83,13 @@ private:
 			void				_Span(int32 left, int32 top, int32 right,
 									int32 bottom);
 			void				_Plot(int32 x, int32 y);
+			bool				_Clip(int32& left, int32& top, int32& right,
+									int32& bottom) const;
 
 			Framebuffer&		fTarget;
 			BPoint				fOrigin;
 			BRect				fClip;
+			bool				fHasClip;
 			rgb_color			fHigh;
 			rgb_color			fLow;
 			float				fPenSize;

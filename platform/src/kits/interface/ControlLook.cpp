@@ -41,8 +41,7 @@ public:
 		fHigh(painter.HighColor()),
 		fLow(painter.LowColor()),
 		fPenSize(painter.PenSize()),
-		fBlend(painter.AlphaBlending()),
-		fClip(painter.ClipRect())
+		fBlend(painter.AlphaBlending())
 	{
 		painter.SetPenSize(1.0f);
 		painter.SetAlphaBlending(false);
@@ -54,7 +53,6 @@ public:
 		fPainter.SetLowColor(fLow);
 		fPainter.SetPenSize(fPenSize);
 		fPainter.SetAlphaBlending(fBlend);
-		fPainter.SetClipRect(fClip);
 	}
 
 private:
@@ -63,7 +61,6 @@ private:
 	rgb_color	fLow;
 	float		fPenSize;
 	bool		fBlend;
-	BRect		fClip;
 };
 
 

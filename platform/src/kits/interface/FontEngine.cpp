@@ -111,6 +111,7 @@ struct FontEngine::Data {
 	std::mutex			lock;
 	FT_Library			library = NULL;
 	bool				libraryFailed = false;
+	bool				failureReported = false;
 	FcConfig*			config = NULL;
 	std::vector<FaceEntry> faces;
 	std::unordered_map<uint64, CachedGlyph> glyphs;
@@ -499,8 +500,12 @@ FontEngine::Data::Load(FaceEntry& entry)
 			!= 0) {
 		entry.face = NULL;
 		entry.failed = true;
+		// One line per process is enough to say what is wrong.
+		if (failureReported)
+			return false;
+		failureReported = true;
 		fprintf(stderr, "libbe: cannot load the font \"%s\" \"%s\" (is "
-			"fonts-dejavu-core installed?); its text will not be drawn\n",
+			"fonts-dejavu-core installed?); text in it will not be drawn\n",
 			entry.family.c_str(), entry.style.c_str());
 		return false;
 	}

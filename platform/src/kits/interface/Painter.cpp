@@ -83,12 +83,12 @@ Painter::Painter(Framebuffer& target)
 	:
 	fTarget(target),
 	fOrigin(0, 0),
+	fHasClip(false),
 	fHigh{0, 0, 0, 255},
 	fLow{255, 255, 255, 255},
 	fPenSize(1.0f),
 	fBlend(false)
 {
-	ResetClipRect();
 }
 
 
@@ -102,40 +102,49 @@ Painter::SetOrigin(BPoint origin)
 void
 Painter::SetClipRect(BRect clip)
 {
-	BRect bounds = fTarget.Bounds();
-	if (!clip.IsValid() || !bounds.IsValid()) {
+	fHasClip = true;
+	if (!clip.IsValid()) {
 		fClip = BRect();
 		return;
 	}
-	fClip.left = std::max(bounds.left, (float)round_coordinate(clip.left));
-	fClip.top = std::max(bounds.top, (float)round_coordinate(clip.top));
-	fClip.right = std::min(bounds.right, (float)round_coordinate(clip.right));
-	fClip.bottom = std::min(bounds.bottom,
-		(float)round_coordinate(clip.bottom));
-	if (!fClip.IsValid())
-		fClip = BRect();
+	fClip = BRect(round_coordinate(clip.left), round_coordinate(clip.top),
+		round_coordinate(clip.right), round_coordinate(clip.bottom));
 }
 
 
 void
 Painter::ConstrainClipRect(BRect localRect)
 {
-	if (!localRect.IsValid() || !fClip.IsValid()) {
-		fClip = BRect();
+	BRect clip = ClipRect();
+	if (!localRect.IsValid() || !clip.IsValid()) {
+		SetClipRect(BRect());
 		return;
 	}
-	BRect clip(std::max(fClip.left, (float)_X(localRect.left)),
-		std::max(fClip.top, (float)_Y(localRect.top)),
-		std::min(fClip.right, (float)_X(localRect.right)),
-		std::min(fClip.bottom, (float)_Y(localRect.bottom)));
-	fClip = clip.IsValid() ? clip : BRect();
+	SetClipRect(BRect(std::max(clip.left, (float)_X(localRect.left)),
+		std::max(clip.top, (float)_Y(localRect.top)),
+		std::min(clip.right, (float)_X(localRect.right)),
+		std::min(clip.bottom, (float)_Y(localRect.bottom))));
 }
 
 
 void
 Painter::ResetClipRect()
 {
-	fClip = fTarget.Bounds();
+	fHasClip = false;
+	fClip = BRect();
+}
+
+
+BRect
+Painter::ClipRect() const
+{
+	int32 left = INT32_MIN;
+	int32 top = INT32_MIN;
+	int32 right = INT32_MAX;
+	int32 bottom = INT32_MAX;
+	if (!_Clip(left, top, right, bottom))
+		return BRect();
+	return BRect(left, top, right, bottom);
 }
 
 
@@ -272,8 +281,11 @@ Painter::FillEllipse(BRect rect)
 	float radiusX = (right - left + 1) / 2.0f;
 	float radiusY = (bottom - top + 1) / 2.0f;
 
-	int32 clipTop = std::max(top, (int32)fClip.top);
-	int32 clipBottom = std::min(bottom, (int32)fClip.bottom);
+	BRect clip = ClipRect();
+	if (!clip.IsValid())
+		return;
+	int32 clipTop = std::max(top, (int32)clip.top);
+	int32 clipBottom = std::min(bottom, (int32)clip.bottom);
 	for (int32 y = clipTop; y <= clipBottom; y++) {
 		float dy = (y - centerY) / radiusY;
 		float half = radiusX * sqrtf(fmaxf(0.0f, 1.0f - dy * dy));
@@ -301,8 +313,11 @@ Painter::StrokeEllipse(BRect rect)
 	float innerX = radiusX - fPenSize;
 	float innerY = radiusY - fPenSize;
 
-	int32 clipTop = std::max(top, (int32)fClip.top);
-	int32 clipBottom = std::min(bottom, (int32)fClip.bottom);
+	BRect clip = ClipRect();
+	if (!clip.IsValid())
+		return;
+	int32 clipTop = std::max(top, (int32)clip.top);
+	int32 clipBottom = std::min(bottom, (int32)clip.bottom);
 	for (int32 y = clipTop; y <= clipBottom; y++) {
 		float dy = (y - centerY) / radiusY;
 		float half = radiusX * sqrtf(fmaxf(0.0f, 1.0f - dy * dy));
@@ -355,10 +370,11 @@ Painter::DrawString(const char* string, int32 length, BPoint baseline,
 	target.framebuffer = &fTarget;
 	target.x = _X(baseline.x);
 	target.y = _Y(baseline.y);
-	target.clipLeft = (int32)fClip.left;
-	target.clipTop = (int32)fClip.top;
-	target.clipRight = fClip.IsValid() ? (int32)fClip.right : -1;
-	target.clipBottom = fClip.IsValid() ? (int32)fClip.bottom : -1;
+	BRect clip = ClipRect();
+	target.clipLeft = (int32)clip.left;
+	target.clipTop = (int32)clip.top;
+	target.clipRight = clip.IsValid() ? (int32)clip.right : -1;
+	target.clipBottom = clip.IsValid() ? (int32)clip.bottom : -1;
 	target.color = fHigh;
 	target.alpha = fBlend ? fHigh.alpha : 255;
 
@@ -388,13 +404,7 @@ Painter::_Y(float y) const
 void
 Painter::_Span(int32 left, int32 top, int32 right, int32 bottom)
 {
-	if (!fClip.IsValid())
-		return;
-	left = std::max(left, (int32)fClip.left);
-	top = std::max(top, (int32)fClip.top);
-	right = std::min(right, (int32)fClip.right);
-	bottom = std::min(bottom, (int32)fClip.bottom);
-	if (left > right || top > bottom)
+	if (!_Clip(left, top, right, bottom))
 		return;
 
 	if (!fBlend || fHigh.alpha == 255) {
@@ -412,6 +422,27 @@ void
 Painter::_Plot(int32 x, int32 y)
 {
 	_Span(x, y, x, y);
+}
+
+
+// Narrows the span to the clip and the framebuffer; false if nothing is
+// left of it.
+bool
+Painter::_Clip(int32& left, int32& top, int32& right, int32& bottom) const
+{
+	if (fHasClip) {
+		if (!fClip.IsValid())
+			return false;
+		left = std::max(left, (int32)fClip.left);
+		top = std::max(top, (int32)fClip.top);
+		right = std::min(right, (int32)fClip.right);
+		bottom = std::min(bottom, (int32)fClip.bottom);
+	}
+	left = std::max(left, (int32)0);
+	top = std::max(top, (int32)0);
+	right = std::min(right, fTarget.Width() - 1);
+	bottom = std::min(bottom, fTarget.Height() - 1);
+	return left <= right && top <= bottom;
 }
 
 

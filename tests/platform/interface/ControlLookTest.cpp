@@ -1,0 +1,474 @@
+/*
+ * Key pixels of the R5 look: each expected position comes from the
+ * documented geometry of the control, each colour from the tint table of
+ * the panel grey (216).
+ */
+
+
+#include <math.h>
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Font.h>
+#include <InterfaceDefs.h>
+
+#include <ControlLook.h>
+#include <Framebuffer.h>
+#include <Painter.h>
+
+#include "LookTestSupport.h"
+
+
+using BPrivate::ControlLook;
+using BPrivate::Framebuffer;
+using BPrivate::Painter;
+using LookTest::Gray;
+
+
+namespace {
+
+
+const rgb_color kPanel = {216, 216, 216, 255};
+const rgb_color kBlue = {0, 0, 229, 255};
+const rgb_color kDisabledBlue = {157, 157, 245, 255};
+const rgb_color kRed = {255, 0, 0, 255};
+
+const uint32 kDisabled = ControlLook::B_DISABLED;
+const uint32 kFocused = ControlLook::B_FOCUSED;
+const uint32 kClicked = ControlLook::B_CLICKED;
+const uint32 kOn = ControlLook::B_ACTIVATED;
+
+
+struct ExpectedPixel {
+	float		x;
+	float		y;
+	rgb_color	color;
+};
+
+
+class ControlLookTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		ASSERT_EQ(fFramebuffer.SetSize(220, 70, kPanel), B_OK);
+		be_plain_font->GetHeight(&fPlain);
+	}
+
+	void Expect(const std::vector<ExpectedPixel>& pixels, const char* what)
+	{
+		for (const ExpectedPixel& pixel : pixels) {
+			EXPECT_EQ(fFramebuffer.PixelAt(pixel.x, pixel.y), pixel.color)
+				<< what << " at " << pixel.x << ", " << pixel.y;
+		}
+	}
+
+	// Darkest grey value anywhere in the framebuffer.
+	int32 Darkest() const
+	{
+		int32 darkest = 255;
+		for (int32 y = 0; y < fFramebuffer.Height(); y++) {
+			for (int32 x = 0; x < fFramebuffer.Width(); x++) {
+				darkest = std::min(darkest,
+					(int32)fFramebuffer.PixelAt(x, y).red);
+			}
+		}
+		return darkest;
+	}
+
+	Framebuffer			fFramebuffer;
+	Painter				fPainter{fFramebuffer};
+	const ControlLook&	fLook = ControlLook::Default();
+	font_height			fPlain;
+};
+
+
+}	// namespace
+
+
+TEST(ControlLookTintTest, TintsOfThePanelGreyRoundToNearest)
+{
+	const struct {
+		float	tint;
+		uint8	value;
+	} kTints[] = {
+		{B_LIGHTEN_MAX_TINT, 255}, {B_LIGHTEN_2_TINT, 240},
+		{B_LIGHTEN_1_TINT, 232}, {B_NO_TINT, 216}, {B_DARKEN_1_TINT, 184},
+		{B_DARKEN_2_TINT, 152}, {B_DARKEN_3_TINT, 128}, {B_DARKEN_4_TINT, 96},
+		{B_DARKEN_MAX_TINT, 0},
+	};
+	for (const auto& test : kTints) {
+		EXPECT_EQ(ControlLook::Tint(kPanel, test.tint), Gray(test.value))
+			<< test.tint;
+	}
+	EXPECT_EQ(ControlLook::Tint(kBlue, B_DISABLED_MARK_TINT), kDisabledBlue);
+}
+
+
+// #pragma mark - check box
+
+
+TEST_F(ControlLookTest, CheckBoxStates)
+{
+	// The square is (1, 3, ceil(3 + a), ceil(5 + a)).
+	BRect box(1, 3, ceilf(3 + fPlain.ascent), ceilf(5 + fPlain.ascent));
+	ASSERT_EQ(ControlLook::CheckBoxFrame(*be_plain_font), box);
+	float midX = floorf((box.left + box.right) / 2);
+	float midY = floorf((box.top + box.bottom) / 2);
+	// Inside the inner ring but away from the X's strokes.
+	BPoint interior(box.left + 3, midY);
+	BRect mark(box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
+
+	const struct {
+		uint32						flags;
+		std::vector<ExpectedPixel>	pixels;
+	} kStates[] = {
+		{0, {
+			{midX, midY, Gray(255)}, {interior.x, interior.y, Gray(255)},
+			{box.left, midY, Gray(184)}, {midX, box.top, Gray(184)},
+			{midX, box.bottom, Gray(255)}, {box.right, midY, Gray(255)},
+			{box.left + 1, midY, Gray(96)}, {midX, box.top + 1, Gray(96)},
+			{midX, box.bottom - 1, Gray(216)}, {box.right - 1, midY, Gray(216)},
+			{box.left - 1, midY, kPanel}, {box.right + 1, midY, kPanel}}},
+		{kOn, {
+			{mark.left, mark.top, kBlue}, {mark.right, mark.bottom, kBlue},
+			{mark.left, mark.bottom, kBlue}, {mark.right, mark.top, kBlue},
+			{midX, midY, kBlue}, {interior.x, interior.y, Gray(255)},
+			{box.left + 1, midY, Gray(96)}}},
+		{kClicked, {
+			{box.left, midY, Gray(128)}, {midX, box.top, Gray(128)},
+			{midX, box.bottom, Gray(128)}, {box.right, midY, Gray(128)},
+			{box.left + 1, midY, Gray(152)}, {midX, box.top + 1, Gray(152)},
+			{midX, box.bottom - 1, Gray(96)}, {box.right - 1, midY, Gray(96)},
+			{midX, midY, Gray(255)}}},
+		{kDisabled, {
+			{midX, midY, Gray(232)}, {interior.x, interior.y, Gray(232)},
+			{box.left, midY, Gray(216)}, {midX, box.top, Gray(216)},
+			{box.left + 1, midY, Gray(152)}, {midX, box.top + 1, Gray(152)},
+			{midX, box.bottom - 1, Gray(184)}, {box.right - 1, midY, Gray(184)}}},
+		{kDisabled | kOn, {
+			{midX, midY, kDisabledBlue}, {mark.left, mark.top, kDisabledBlue},
+			{interior.x, interior.y, Gray(232)}}},
+		// A disabled box cannot be pressed.
+		{kDisabled | kClicked, {
+			{box.left, midY, Gray(216)}, {midX, box.bottom - 1, Gray(184)}}},
+	};
+	for (const auto& state : kStates) {
+		fFramebuffer.Clear(kPanel);
+		fLook.DrawCheckBox(fPainter, box, kPanel, state.flags);
+		Expect(state.pixels, ("flags " + std::to_string(state.flags)).c_str());
+	}
+}
+
+
+TEST_F(ControlLookTest, FocusUnderlinesTheLabel)
+{
+	// Label baseline (ceil(10 + a), 3 + ceil(a)), underline at 5 + ceil(a).
+	BPoint label = ControlLook::CheckBoxLabelPosition(*be_plain_font);
+	ASSERT_EQ(label, BPoint(ceilf(10 + fPlain.ascent),
+		3 + ceilf(fPlain.ascent)));
+	float y = 5 + ceilf(fPlain.ascent);
+	float right = label.x + be_plain_font->StringWidth("Shift");
+
+	fLook.DrawFocusUnderline(fPainter, label.x, right, y, kPanel, kFocused);
+	Expect({{label.x, y, kBlue}, {right, y, kBlue},
+		{label.x - 1, y, kPanel}, {right + 1, y, kPanel},
+		{label.x, y - 1, kPanel}, {label.x, y + 1, kPanel}}, "focused");
+
+	fLook.DrawFocusUnderline(fPainter, label.x, right, y, kPanel, 0);
+	Expect({{label.x, y, kPanel}, {right, y, kPanel}}, "unfocused");
+
+	fLook.DrawFocusUnderline(fPainter, label.x, right, y, kPanel,
+		kFocused | kDisabled);
+	Expect({{label.x, y, kPanel}}, "disabled");
+}
+
+
+TEST_F(ControlLookTest, LabelsAreBlackOrDisabledGrey)
+{
+	BPoint label = ControlLook::CheckBoxLabelPosition(*be_plain_font);
+	fLook.DrawLabel(fPainter, "Enable Tavrel", label, *be_plain_font, kPanel,
+		0);
+	EXPECT_EQ(Darkest(), 0);
+
+	fFramebuffer.Clear(kPanel);
+	fLook.DrawLabel(fPainter, "Enable Tavrel", label, *be_plain_font, kPanel,
+		kDisabled);
+	EXPECT_EQ(Darkest(), 128);
+}
+
+
+// #pragma mark - slider
+
+
+namespace {
+
+
+// A horizontal slider with a label over the bar, as the panel has it.
+struct SliderGeometry {
+	BRect	bounds;
+	BRect	bar;
+	float	minPos;
+	float	maxPos;
+
+	SliderGeometry(const font_height& height, float width)
+	{
+		float textHeight = ceilf(height.ascent) + ceilf(height.descent);
+		bounds = BRect(0, 0, width, 12 + 6 + 2 * (textHeight + 4));
+		float top = 6 + textHeight + 4;
+		bar = BRect(8, top, bounds.right - 8, top + 6);
+		minPos = bar.left + 1;
+		maxPos = bar.right - 1;
+	}
+
+	BRect Thumb(int32 value, int32 minimum, int32 maximum) const
+	{
+		float position = (float)(value - minimum) / (maximum - minimum);
+		float left = floorf(position * (maxPos - minPos) + minPos) - 8;
+		float top = bar.top - 4;
+		return BRect(left, top, left + 17, top + 13);
+	}
+};
+
+
+}	// namespace
+
+
+TEST_F(ControlLookTest, SliderThumbSitsOnItsValue)
+{
+	SliderGeometry slider(fPlain, 199);
+	for (int32 value : {0, 20, 40}) {
+		BRect thumb = slider.Thumb(value, 0, 40);
+		ASSERT_EQ(ControlLook::SliderThumbFrame(slider.bar, value / 40.0f),
+			thumb) << value;
+
+		fFramebuffer.Clear(kPanel);
+		fLook.DrawSliderBar(fPainter, slider.bar, thumb, kPanel,
+			ControlLook::SliderBarColor(kPanel), NULL, 0);
+		fLook.DrawSliderThumb(fPainter, thumb, slider.bar, kPanel, 0);
+		fLook.DrawSliderFocusMark(fPainter, thumb, kPanel, 0);
+
+		float l = thumb.left;
+		float t = thumb.top;
+		float r = thumb.right;
+		float b = thumb.bottom;
+		Expect({
+			{l, t + 1, Gray(128)}, {l + 1, t, Gray(128)},
+			{l, b - 2, Gray(128)}, {r - 2, t, Gray(128)},
+			{l, t, kPanel}, {r - 1, t, kPanel},
+			{l + 1, t + 1, Gray(240)}, {l + 4, t + 5, Gray(240)},
+			{l + 5, b - 1, Gray(0)}, {r - 1, t + 5, Gray(0)},
+			{l + 5, b - 2, Gray(152)}, {l + 5, b - 3, Gray(216)},
+			{l + 8, t + 4, Gray(152)}, {l + 8, t + 6, Gray(152)},
+			{l + 8, t + 8, Gray(152)}, {l + 8, t + 5, Gray(240)},
+			// The drop shadow, 100 of 255 black over the panel grey.
+			{r, t + 2, Gray(131)}, {l + 2, b, Gray(131)}, {r, b, kPanel},
+			{r - 1, b - 1, Gray(128)},
+			// No focus mark without focus.
+			{l + 2, t + 2, Gray(240)}}, "thumb");
+		if (l > slider.bar.left + 3) {
+			Expect({{l - 1, t + 1, kPanel},
+				{l - 1, slider.bar.top + 3, Gray(96)}}, "left of thumb");
+		}
+	}
+}
+
+
+TEST_F(ControlLookTest, SliderFocusMarkAndDisabledThumb)
+{
+	SliderGeometry slider(fPlain, 199);
+	BRect thumb = slider.Thumb(20, 0, 40);
+	fLook.DrawSliderThumb(fPainter, thumb, slider.bar, kPanel, 0);
+	fLook.DrawSliderFocusMark(fPainter, thumb, kPanel, kFocused);
+	Expect({{thumb.left + 2, thumb.top + 2, kBlue},
+		{thumb.right - 3, thumb.bottom - 3, kBlue},
+		{thumb.left + 2, thumb.bottom - 3, kBlue},
+		{thumb.left + 3, thumb.top + 3, Gray(240)}}, "focused");
+
+	fFramebuffer.Clear(kPanel);
+	fLook.DrawSliderThumb(fPainter, thumb, slider.bar, kPanel, kDisabled);
+	fLook.DrawSliderFocusMark(fPainter, thumb, kPanel, kDisabled | kFocused);
+	float l = thumb.left;
+	float t = thumb.top;
+	float b = thumb.bottom;
+	Expect({{l, t + 1, Gray(184)}, {l + 5, b - 1, Gray(128)},
+		{l + 4, t + 5, Gray(240)}, {l + 5, b - 2, Gray(200)},
+		{l + 5, b - 3, Gray(232)}, {l + 2, t + 2, Gray(240)},
+		// Half the shadow: 216 * (255 - 50) / 255 = 173.6.
+		{thumb.right, t + 2, Gray(174)}}, "disabled");
+}
+
+
+TEST_F(ControlLookTest, SliderBarEdgesAndFill)
+{
+	SliderGeometry slider(fPlain, 199);
+	BRect bar = slider.bar;
+	BRect thumb = slider.Thumb(20, 0, 40);
+	fLook.DrawSliderBar(fPainter, bar, thumb, kPanel,
+		ControlLook::SliderBarColor(kPanel), &kRed, 0);
+	float midY = bar.top + 3;
+	Expect({
+		{bar.left, bar.top, Gray(184)}, {bar.left + 1, bar.top, Gray(184)},
+		{bar.right, bar.top, Gray(184)}, {bar.left, bar.bottom, Gray(184)},
+		{bar.left + 5, bar.top, Gray(152)}, {bar.left, midY, Gray(152)},
+		{bar.left + 5, bar.bottom, Gray(255)}, {bar.right, midY, Gray(255)},
+		{bar.right, bar.bottom, Gray(255)},
+		{bar.left + 1, midY, Gray(0)}, {bar.left + 5, bar.top + 1, Gray(0)},
+		// Left of the value the fill colour, right of it the bar colour.
+		{bar.left + 2, midY, kRed}, {thumb.left + 8, midY, kRed},
+		{thumb.left + 9, midY, Gray(96)}, {bar.right - 1, bar.bottom - 1,
+			Gray(96)},
+		{bar.left - 1, midY, kPanel}, {bar.right + 1, midY, kPanel}}, "bar");
+}
+
+
+TEST_F(ControlLookTest, SliderHashMarksAreEvenlySpaced)
+{
+	SliderGeometry slider(fPlain, 199);
+	const int32 kCount = 5;
+	std::vector<float> marks;
+	for (int32 i = 0; i < kCount; i++) {
+		marks.push_back(floorf(slider.minPos
+			+ i * (slider.maxPos - slider.minPos) / (kCount - 1)));
+	}
+
+	for (uint32 flags : {(uint32)0, kDisabled}) {
+		fFramebuffer.Clear(kPanel);
+		fLook.DrawSliderHashMarks(fPainter, slider.bar, kCount,
+			ControlLook::kHashMarksBottom, kPanel, flags);
+		rgb_color dark = Gray(flags == 0 ? 152 : 184);
+		rgb_color light = Gray(flags == 0 ? 255 : 240);
+
+		for (float y = slider.bar.bottom + 1; y <= slider.bar.bottom + 6; y++) {
+			int32 darkCount = 0;
+			for (int32 x = 0; x < fFramebuffer.Width(); x++)
+				darkCount += fFramebuffer.PixelAt(x, y) == dark;
+			EXPECT_EQ(darkCount, kCount) << "row " << y;
+			for (float x : marks)
+				Expect({{x, y, dark}, {x + 1, y, light}}, "mark");
+		}
+		// Nothing above the bar, nothing past the six rows.
+		for (float x : marks) {
+			Expect({{x, slider.bar.top - 1, kPanel},
+				{x, slider.bar.bottom + 7, kPanel},
+				{x, slider.bar.bottom, kPanel}}, "outside");
+		}
+	}
+
+	// The value that falls on a mark centres the thumb on it.
+	EXPECT_EQ(slider.Thumb(10, 0, 40).left + 8, marks[1]);
+	EXPECT_EQ(slider.Thumb(30, 0, 40).left + 8, marks[3]);
+}
+
+
+TEST_F(ControlLookTest, SliderLimitLabelsNeedBoth)
+{
+	SliderGeometry slider(fPlain, 199);
+	float bottomRow = slider.bounds.bottom - ceilf(fPlain.ascent);
+
+	fLook.DrawSliderText(fPainter, slider.bounds, NULL, NULL, "Mix", NULL,
+		*be_plain_font, kPanel, 0);
+	EXPECT_EQ(LookTest::CountOther(fFramebuffer, kPanel), 0);
+
+	fLook.DrawSliderText(fPainter, slider.bounds, "Acceleration Factor", NULL,
+		"Mix", "Max", *be_plain_font, kPanel, 0);
+	BRect ink;
+	ASSERT_GT(LookTest::CountOther(fFramebuffer, kPanel, &ink), 0);
+	EXPECT_LE(ink.left, 1.0f);
+	EXPECT_LE(ink.top, ceilf(fPlain.ascent));
+	EXPECT_LE(ink.right, slider.bounds.right);
+	EXPECT_GE(ink.right, slider.bounds.right - 3);
+	EXPECT_LE(ink.bottom, slider.bounds.bottom);
+	EXPECT_GE(ink.bottom, bottomRow);
+}
+
+
+// #pragma mark - box
+
+
+TEST_F(ControlLookTest, FancyBoxIsAGrooveAroundItsLabel)
+{
+	font_height bold;
+	be_bold_font->GetHeight(&bold);
+	const char* kLabel = "Toggle Keys";
+	BRect bounds(0, 0, 150, 60);
+	float top = ceilf(bold.ascent) / 2;
+	BRect labelBox(6, 0, 14 + be_bold_font->StringWidth(kLabel),
+		ceilf(bold.ascent));
+	ASSERT_EQ(ControlLook::BoxLabelFrame(kLabel, *be_bold_font), labelBox);
+	ASSERT_EQ(top, floorf(top)) << "the checks below assume a whole offset";
+
+	fLook.DrawBox(fPainter, bounds, B_FANCY_BORDER, kLabel, *be_bold_font,
+		kPanel, 0);
+	float midY = 30;
+	Expect({
+		{0, midY, Gray(128)}, {1, midY, Gray(255)},
+		{150, midY, Gray(255)}, {149, midY, Gray(128)},
+		{70, 60, Gray(255)}, {70, 59, Gray(128)},
+		{3, top, Gray(128)}, {3, top + 1, Gray(255)},
+		{labelBox.right + 1, top, Gray(128)},
+		{labelBox.right + 1, top + 1, Gray(255)},
+		// The label box keeps the border away on both sides of the text.
+		{labelBox.left, top, kPanel}, {labelBox.left + 1, top + 1, kPanel},
+		{labelBox.right, top, kPanel}, {labelBox.right - 1, top + 1, kPanel},
+		// The bottom and right edges win their corners.
+		{150, top, Gray(255)}, {0, 60, Gray(255)},
+		{0, top - 1, kPanel}}, "fancy");
+
+	// The label is black and starts at x = 10; columns 0 and 1 and the
+	// right end hold the border.
+	int32 darkest = 255;
+	int32 firstInk = 1000;
+	for (int32 y = 0; y <= labelBox.bottom + 3; y++) {
+		for (int32 x = 2; x < 148; x++) {
+			rgb_color color = fFramebuffer.PixelAt(x, y);
+			if (color != kPanel && y != top && y != top + 1)
+				firstInk = std::min(firstInk, x);
+			darkest = std::min(darkest, (int32)color.red);
+		}
+	}
+	EXPECT_EQ(darkest, 0);
+	EXPECT_GE(firstInk, 10);
+	EXPECT_LE(firstInk, 11);
+}
+
+
+TEST_F(ControlLookTest, PlainBoxesSeparatorsAndNoBorder)
+{
+	BRect bounds(0, 0, 150, 60);
+	fLook.DrawBox(fPainter, bounds, B_PLAIN_BORDER, NULL, *be_bold_font,
+		kPanel, 0);
+	Expect({{0, 30, Gray(255)}, {70, 0, Gray(255)}, {150, 30, Gray(128)},
+		{70, 60, Gray(128)}, {1, 30, kPanel}, {70, 1, kPanel}}, "plain");
+
+	fFramebuffer.Clear(kPanel);
+	fLook.DrawBox(fPainter, bounds, B_FANCY_BORDER, "", *be_bold_font,
+		kPanel, 0);
+	Expect({{70, 0, Gray(128)}, {70, 1, Gray(255)}}, "fancy, no label");
+
+	fFramebuffer.Clear(kPanel);
+	fLook.DrawBox(fPainter, BRect(5, 5, 100, 6), B_FANCY_BORDER, NULL,
+		*be_bold_font, kPanel, 0);
+	Expect({{5, 5, Gray(128)}, {100, 5, Gray(128)}, {50, 6, Gray(255)},
+		{50, 4, kPanel}, {50, 7, kPanel}}, "separator");
+
+	fFramebuffer.Clear(kPanel);
+	fLook.DrawBox(fPainter, bounds, B_NO_BORDER, NULL, *be_bold_font, kPanel,
+		0);
+	EXPECT_EQ(LookTest::CountOther(fFramebuffer, kPanel), 0);
+}
+
+
+TEST_F(ControlLookTest, LookLeavesThePainterAsItWas)
+{
+	fPainter.SetHighColor(kRed);
+	fPainter.SetPenSize(3);
+	SliderGeometry slider(fPlain, 199);
+	fLook.DrawCheckBox(fPainter, BRect(1, 3, 13, 15), kPanel, kOn);
+	fLook.DrawSliderThumb(fPainter, slider.Thumb(0, 0, 40), slider.bar, kPanel,
+		0);
+	EXPECT_EQ(fPainter.HighColor(), kRed);
+	EXPECT_EQ(fPainter.PenSize(), 3.0f);
+	EXPECT_FALSE(fPainter.AlphaBlending());
+}
