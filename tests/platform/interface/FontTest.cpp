@@ -9,7 +9,10 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,40 @@ TEST(FontTest, AliasedTextHasOnlyFullPixels)
 		}
 	}
 	EXPECT_GT(black, 10);
+}
+
+
+TEST(FontTest, ThreadsShareTheEngineSafely)
+{
+	// Windows draw in threads of their own; each must see the same widths
+	// and pixels as if it were alone.
+	const float kSizes[] = {9.0f, 10.0f, 12.0f, 17.5f};
+	auto work = [&kSizes](int32 seed) {
+		bool same = true;
+		for (int32 round = 0; round < 50; round++) {
+			BFont font(round % 2 == 0 ? be_plain_font : be_bold_font);
+			font.SetSize(kSizes[(seed + round) % 4]);
+			float width = font.StringWidth("Acceleration Factor");
+			Framebuffer framebuffer(200, 30);
+			Painter painter(framebuffer);
+			same = same && painter.DrawString("Acceleration Factor",
+				BPoint(1, 20), font) == width;
+		}
+		return same;
+	};
+
+	std::vector<std::future<bool>> results;
+	for (int32 i = 0; i < 4; i++)
+		results.push_back(std::async(std::launch::async, work, i));
+	for (auto& result : results) {
+		if (result.wait_for(std::chrono::seconds(60))
+				!= std::future_status::ready) {
+			// A deadlock in the engine; leaving is all that is left.
+			fprintf(stderr, "font engine deadlocked\n");
+			_exit(1);
+		}
+		EXPECT_TRUE(result.get());
+	}
 }
 
 

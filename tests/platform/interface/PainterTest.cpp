@@ -256,6 +256,29 @@ TEST_F(PainterTest, EllipsesStayInsideTheirRect)
 }
 
 
+TEST_F(PainterTest, ExtremeInputsAreHarmless)
+{
+	// Far-away ends are pinned a million pixels out; the walk stays
+	// cheap and only the visible part is painted.
+	fPainter.SetPenSize(1e9f);
+	fPainter.StrokeLine(BPoint(-1e30f, -1e30f), BPoint(1e30f, 1e30f));
+	fPainter.StrokeLine(BPoint(NAN, 3), BPoint(5, INFINITY));
+	fPainter.SetPenSize(1);
+	fPainter.StrokeLine(BPoint(-1e7f, 5), BPoint(1e7f, 5));
+	EXPECT_TRUE(IsRed(0, 5));
+	EXPECT_TRUE(IsRed(31, 5));
+	fPainter.StrokeEllipse(BRect(-1e30f, -1e30f, 1e30f, 1e30f));
+	fPainter.StrokeRect(BRect(-INFINITY, -INFINITY, INFINITY, INFINITY));
+	fPainter.SetOrigin(BPoint(NAN, NAN));
+	fPainter.FillRect(BRect(0, 0, 1, 1));
+
+	fFramebuffer.Invalidate(BRect(-INFINITY, -INFINITY, INFINITY, INFINITY));
+	EXPECT_EQ(fFramebuffer.DirtyRect(), fFramebuffer.Bounds());
+	EXPECT_EQ(BPrivate::WritePng(fFramebuffer, BRect(-1e30f, 0, 1e30f, 1),
+		"/nonexistent-directory/x.png"), B_ENTRY_NOT_FOUND);
+}
+
+
 // #pragma mark - framebuffer
 
 

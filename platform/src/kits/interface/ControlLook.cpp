@@ -28,6 +28,7 @@ const rgb_color kBlack = {0, 0, 0, 255};
 const float kDisabledDarken2Tint = 1.0735f;
 
 const uint8 kShadowAlpha = 100;
+const float kMaxThumbSide = 256.0f;
 const uint8 kDisabledShadowAlpha = 50;
 
 
@@ -440,7 +441,9 @@ void
 ControlLook::DrawSliderThumb(Painter& painter, BRect thumb, BRect bar,
 	rgb_color base, uint32 flags) const
 {
-	if (!thumb.IsValid() || thumb.Width() < 7 || thumb.Height() < 7)
+	// A thumb is a small thing; anything else is a caller's error.
+	if (!(thumb.Width() >= 7 && thumb.Width() <= kMaxThumbSide
+			&& thumb.Height() >= 7 && thumb.Height() <= kMaxThumbSide))
 		return;
 
 	PainterState state(painter);
@@ -461,7 +464,8 @@ ControlLook::DrawSliderThumb(Painter& painter, BRect thumb, BRect bar,
 	// Where the thumb left pixels before, the background comes back; the
 	// rows the bar runs through keep the bar, and the shadow falls on it.
 	painter.SetHighColor(base);
-	for (float y = top; y <= bottom; y++) {
+	for (int32 row = 0; row <= (int32)(bottom - top); row++) {
+		float y = top + row;
 		if (!bar.IsValid() || y < bar.top || y > bar.bottom)
 			painter.SetPixel(BPoint(right, y));
 	}

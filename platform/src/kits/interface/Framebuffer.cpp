@@ -132,10 +132,14 @@ Framebuffer::Invalidate(BRect rect)
 {
 	if (!rect.IsValid())
 		return;
-	int32 left = std::max((int32)floorf(rect.left), (int32)0);
-	int32 top = std::max((int32)floorf(rect.top), (int32)0);
-	int32 right = std::min((int32)ceilf(rect.right), fWidth - 1);
-	int32 bottom = std::min((int32)ceilf(rect.bottom), fHeight - 1);
+	// Clamped as floats first: a huge or infinite side must not overflow.
+	auto clamp = [](float value, int32 limit) {
+		return (int32)fmaxf(0.0f, fminf(value, (float)limit));
+	};
+	int32 left = clamp(floorf(rect.left), fWidth);
+	int32 top = clamp(floorf(rect.top), fHeight);
+	int32 right = clamp(ceilf(rect.right), fWidth - 1);
+	int32 bottom = clamp(ceilf(rect.bottom), fHeight - 1);
 	if (left <= right && top <= bottom)
 		_Touch(left, top, right, bottom);
 }

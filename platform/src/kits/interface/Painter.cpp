@@ -239,16 +239,24 @@ Painter::StrokeLine(BPoint from, BPoint to)
 		return;
 	}
 
+	// A line that misses the clip entirely needs no walk at all.
+	BRect clip = ClipRect();
+	if (!clip.IsValid() || std::max(x0, x1) + pen < clip.left
+		|| std::min(x0, x1) - pen > clip.right
+		|| std::max(y0, y1) + pen < clip.top
+		|| std::min(y0, y1) - pen > clip.bottom)
+		return;
+
 	int32 stepX = x0 < x1 ? 1 : -1;
 	int32 stepY = y0 < y1 ? 1 : -1;
 	int32 error = dx + dy;
 	while (true) {
-		for (int32 i = 0; i < pen; i++) {
-			if (xMajor)
-				_Plot(x0, y0 + penStart + i);
-			else
-				_Plot(x0 + penStart + i, y0);
-		}
+		// The pen's pixels across the line are one span, so even a wide
+		// pen costs one clip test per step.
+		if (xMajor)
+			_Span(x0, y0 + penStart, x0, y0 + penStart + pen - 1);
+		else
+			_Span(x0 + penStart, y0, x0 + penStart + pen - 1, y0);
 		if (x0 == x1 && y0 == y1)
 			break;
 		int32 doubled = 2 * error;

@@ -96,10 +96,13 @@ WritePng(const Framebuffer& framebuffer, BRect area, const char* path)
 		return B_BAD_VALUE;
 
 	BRect bounds = framebuffer.Bounds();
-	int32 left = std::max((int32)floorf(area.left), (int32)bounds.left);
-	int32 top = std::max((int32)floorf(area.top), (int32)bounds.top);
-	int32 right = std::min((int32)ceilf(area.right), (int32)bounds.right);
-	int32 bottom = std::min((int32)ceilf(area.bottom), (int32)bounds.bottom);
+	if (!bounds.IsValid())
+		return B_BAD_VALUE;
+	// Clamped as floats first: a huge or infinite side must not overflow.
+	int32 left = (int32)fmaxf(bounds.left, floorf(area.left));
+	int32 top = (int32)fmaxf(bounds.top, floorf(area.top));
+	int32 right = (int32)fminf(bounds.right, ceilf(area.right));
+	int32 bottom = (int32)fminf(bounds.bottom, ceilf(area.bottom));
 	if (left > right || top > bottom)
 		return B_BAD_VALUE;
 
