@@ -29,6 +29,22 @@ struct GlyphImage {
 };
 
 
+// What the engine's users need of BFont beyond its public face.
+struct FontAccess {
+	static constexpr BFont
+	Make(uint16 faceID, uint16 face, float size)
+	{
+		return BFont(faceID, face, size);
+	}
+
+	static uint16
+	FaceID(const BFont& font)
+	{
+		return font.fFaceID;
+	}
+};
+
+
 // Called for each glyph of a string with the pen offset from the start.
 typedef void (*glyph_visitor)(const GlyphImage& glyph, int32 penX,
 	void* cookie);

@@ -120,9 +120,6 @@ public:
 
 			void				PrintToStream() const;
 
-			// The engine's id of this font's face; used by the painter.
-			uint16				FaceID() const { return fFaceID; }
-
 private:
 	friend struct BPrivate::FontAccess;
 

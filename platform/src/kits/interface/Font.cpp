@@ -13,30 +13,16 @@
 #include <FontEngine.h>
 
 
+using BPrivate::FontAccess;
 using BPrivate::FontEngine;
 
 
-namespace BPrivate {
-
-
-struct FontAccess {
-	static constexpr BFont
-	Make(uint16 faceID, uint16 face, float size)
-	{
-		return BFont(faceID, face, size);
-	}
-};
-
-
-}	// namespace BPrivate
-
-
 // Constant-initialised, see the private constructor.
-static constexpr BFont sPlainFont = BPrivate::FontAccess::Make(
+static constexpr BFont sPlainFont = FontAccess::Make(
 	FontEngine::kPlainFace, B_REGULAR_FACE, 10.0f);
-static constexpr BFont sBoldFont = BPrivate::FontAccess::Make(
+static constexpr BFont sBoldFont = FontAccess::Make(
 	FontEngine::kBoldFace, B_BOLD_FACE, 12.0f);
-static constexpr BFont sFixedFont = BPrivate::FontAccess::Make(
+static constexpr BFont sFixedFont = FontAccess::Make(
 	FontEngine::kFixedFace, B_REGULAR_FACE, 12.0f);
 
 const BFont* be_plain_font = &sPlainFont;

@@ -387,7 +387,7 @@ Painter::DrawString(const char* string, int32 length, BPoint baseline,
 	target.alpha = fBlend ? fHigh.alpha : 255;
 
 	bool antialiased = (font.Flags() & B_DISABLE_ANTIALIASING) == 0;
-	return (float)FontEngine::Default().VisitGlyphs(font.FaceID(),
+	return (float)FontEngine::Default().VisitGlyphs(FontAccess::FaceID(font),
 		font.Size(), antialiased, string, length, draw_glyph, &target);
 }
 
