@@ -1,0 +1,914 @@
+/*
+ * The SDL2 display backend.
+ */
+#include "SdlBackend.h"
+
+#include <math.h>
+#include <pthread.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include <Framebuffer.h>
+
+#include "SdlInput.h"
+
+
+namespace BPrivate {
+
+
+namespace {
+
+
+// How long a key press may wait for its text before it goes out with the
+// character the key gives by itself. Input methods that deliver text late
+// stay well inside this; a person cannot type that fast.
+const int kTextWaitMilliseconds = 40;
+
+// A call into the display thread that does not come back within this is
+// given up, so that a wedged X server cannot hang the calling window.
+const auto kCallTimeout = std::chrono::seconds(10);
+
+// Far beyond any screen, and small enough for SDL's int sizes.
+const int32 kMaxWindowSize = 16384;
+
+
+bool
+ToPixel(float value, int32* pixel)
+{
+	if (!isfinite(value) || fabsf(value) > 1e7f)
+		return false;
+	*pixel = (int32)roundf(value);
+	return true;
+}
+
+
+bool
+HasDisplay()
+{
+	const char* x11 = getenv("DISPLAY");
+	const char* wayland = getenv("WAYLAND_DISPLAY");
+	return (x11 != NULL && x11[0] != '\0')
+		|| (wayland != NULL && wayland[0] != '\0');
+}
+
+
+// Length of the UTF-8 character text starts with; 1 for a stray byte, so
+// that broken input still makes progress.
+size_t
+CharacterLength(const char* text)
+{
+	uint8 first = (uint8)text[0];
+	size_t length = first < 0xc0 ? 1 : first < 0xe0 ? 2 : first < 0xf0 ? 3 : 4;
+	for (size_t i = 1; i < length; i++) {
+		if (((uint8)text[i] & 0xc0) != 0x80)
+			return 1;
+	}
+	return length;
+}
+
+
+struct CallResult {
+	std::mutex				lock;
+	std::condition_variable	condition;
+	bool					done = false;
+	status_t				status = B_OK;
+};
+
+
+}	// namespace
+
+
+SdlBackend::SdlBackend(DisplayClient& client)
+	:
+	fClient(client),
+	fExitAfterPresent(false),
+	fWakePending(false),
+	fQuit(false),
+	fStarted(false),
+	fStartStatus(B_NO_INIT),
+	fStopRequested(false),
+	fScreenFrame(0, 0, 1023, 767),
+	fWakeEventType(0),
+	fButtons(0),
+	fMenuDown(false)
+{
+	const char* exitAfterPresent = getenv("LIBBE_EXIT_AFTER_PRESENT");
+	fExitAfterPresent = exitAfterPresent != NULL
+		&& strcmp(exitAfterPresent, "1") == 0;
+}
+
+
+SdlBackend::~SdlBackend()
+{
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fQuit = true;
+		if (fStartStatus == B_OK) {
+			SDL_Event wake = {};
+			wake.type = fWakeEventType;
+			SDL_PushEvent(&wake);
+		}
+	}
+	fCondition.notify_all();
+
+	if (fThread.joinable()) {
+		if (std::this_thread::get_id() == fThreadID)
+			fThread.detach();
+		else
+			fThread.join();
+	}
+}
+
+
+status_t
+SdlBackend::Init()
+{
+	if (!HasDisplay())
+		return B_NO_INIT;
+
+	fThread = std::thread(&SdlBackend::_Thread, this);
+
+	// No deadline: SDL_Init only blocks where any X client would, on a
+	// display server that accepted the connection and then hangs.
+	std::unique_lock<std::mutex> locker(fLock);
+	fCondition.wait(locker, [this] { return fStarted; });
+	return fStartStatus;
+}
+
+
+BRect
+SdlBackend::ScreenFrame()
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	return fScreenFrame;
+}
+
+
+// #pragma mark - The display thread
+
+
+void
+SdlBackend::_Thread()
+{
+	pthread_setname_np(pthread_self(), "sdl display");
+	fThreadID = std::this_thread::get_id();
+
+	status_t status = _StartSdl();
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fStarted = true;
+		fStartStatus = status;
+	}
+	fCondition.notify_all();
+
+	if (status == B_OK)
+		_Loop();
+
+	for (auto& [id, host] : fWindows)
+		SDL_DestroyWindow(host.window);
+	fWindows.clear();
+	SDL_Quit();
+}
+
+
+status_t
+SdlBackend::_StartSdl()
+{
+	// We draw every pixel ourselves; the accelerated path would only load
+	// libGL, Mesa and a shader compiler to copy them.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	// Ctrl-C and SIGTERM end the program as they always do, not by way of
+	// an SDL_QUIT event.
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+	// A settings panel has no business keeping the screen awake.
+	SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+	// Pointer capture follows the buttons in _HandleButton().
+	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+
+	if (SDL_Init(SDL_INIT_VIDEO) != 0)
+		return B_ERROR;
+
+	fWakeEventType = SDL_RegisterEvents(1);
+	if (fWakeEventType == (uint32)-1)
+		return B_NO_MEMORY;
+
+	SDL_Rect bounds;
+	if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0
+		&& bounds.h > 0) {
+		std::lock_guard<std::mutex> locker(fLock);
+		fScreenFrame = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1,
+			bounds.y + bounds.h - 1);
+	}
+	return B_OK;
+}
+
+
+void
+SdlBackend::_Loop()
+{
+	while (true) {
+		_RunCommands();
+
+		if (fWindows.empty()) {
+			// SDL can only sleep in the window system with a window to be
+			// woken through; without one it would poll.
+			std::unique_lock<std::mutex> locker(fLock);
+			fCondition.wait(locker,
+				[this] { return fQuit || !fCommands.empty(); });
+			if (fQuit)
+				return;
+			continue;
+		}
+
+		{
+			std::lock_guard<std::mutex> locker(fLock);
+			if (fQuit)
+				return;
+		}
+
+		SDL_Event event;
+		int timeout = fPendingKey.active ? kTextWaitMilliseconds : -1;
+		if (SDL_WaitEventTimeout(&event, timeout) == 0) {
+			if (fPendingKey.active) {
+				_FlushPendingKey();
+				continue;
+			}
+			// SDL could not wait; rather than spin, give the commands a
+			// moment to arrive.
+			std::unique_lock<std::mutex> locker(fLock);
+			fCondition.wait_for(locker, std::chrono::milliseconds(100),
+				[this] { return fQuit || !fCommands.empty(); });
+			continue;
+		}
+		if (event.type == fWakeEventType)
+			continue;
+		_HandleEvent(event);
+	}
+}
+
+
+void
+SdlBackend::_RunCommands()
+{
+	std::vector<Command> commands;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		commands.swap(fCommands);
+		fWakePending = false;
+	}
+	for (Command& command : commands)
+		command();
+}
+
+
+void
+SdlBackend::_Post(Command command)
+{
+	if (std::this_thread::get_id() == fThreadID) {
+		command();
+		return;
+	}
+
+	std::lock_guard<std::mutex> locker(fLock);
+	_PostLocked(std::move(command));
+}
+
+
+void
+SdlBackend::_PostLocked(Command command)
+{
+	if (fQuit || fStartStatus != B_OK)
+		return;
+
+	fCommands.push_back(std::move(command));
+	fCondition.notify_all();
+	if (!fWakePending) {
+		fWakePending = true;
+		SDL_Event wake = {};
+		wake.type = fWakeEventType;
+		SDL_PushEvent(&wake);
+	}
+}
+
+
+status_t
+SdlBackend::_Call(std::function<status_t()> command)
+{
+	if (std::this_thread::get_id() == fThreadID)
+		return command();
+
+	auto result = std::make_shared<CallResult>();
+	_Post([command, result] {
+		status_t status = command();
+		std::lock_guard<std::mutex> locker(result->lock);
+		result->status = status;
+		result->done = true;
+		result->condition.notify_all();
+	});
+
+	std::unique_lock<std::mutex> locker(result->lock);
+	if (!result->condition.wait_for(locker, kCallTimeout,
+			[&result] { return result->done; })) {
+		std::lock_guard<std::mutex> stateLocker(fLock);
+		return fQuit || fStartStatus != B_OK ? B_NO_INIT : B_TIMED_OUT;
+	}
+	return result->status;
+}
+
+
+// #pragma mark - Windows
+
+
+SdlBackend::HostWindow*
+SdlBackend::_Find(host_window_id window)
+{
+	auto found = fWindows.find(window);
+	return found != fWindows.end() ? &found->second : NULL;
+}
+
+
+host_window_id
+SdlBackend::_IDFor(uint32 sdlWindowID)
+{
+	for (auto& [id, host] : fWindows) {
+		if (SDL_GetWindowID(host.window) == sdlWindowID)
+			return id;
+	}
+	return kNoHostWindow;
+}
+
+
+status_t
+SdlBackend::OpenWindow(host_window_id window, BRect frame, const char* title,
+	uint32 /*windowFlags*/)
+{
+	int32 left, top, right, bottom;
+	if (!ToPixel(frame.left, &left) || !ToPixel(frame.top, &top)
+		|| !ToPixel(frame.right, &right) || !ToPixel(frame.bottom, &bottom)
+		|| right < left || bottom < top) {
+		return B_BAD_VALUE;
+	}
+	BRect pixels(left, top, std::min(right, left + kMaxWindowSize - 1),
+		std::min(bottom, top + kMaxWindowSize - 1));
+	std::string titleCopy = title != NULL ? title : "";
+
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fStaging[window] = Staging();
+	}
+	status_t status = _Call([this, window, pixels, titleCopy] {
+		return _Open(window, pixels, titleCopy);
+	});
+	if (status != B_OK) {
+		std::lock_guard<std::mutex> locker(fLock);
+		fStaging.erase(window);
+	}
+	return status;
+}
+
+
+status_t
+SdlBackend::_Open(host_window_id window, BRect frame, const std::string& title)
+{
+	if (_Find(window) != NULL)
+		_Close(window);
+
+	// Never resizable by the user: there is no event to tell the kit of a
+	// new size, and the kit's windows size themselves around their views.
+	int32 x = (int32)frame.left;
+	int32 y = (int32)frame.top;
+	SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y,
+		(int)frame.Width() + 1, (int)frame.Height() + 1, SDL_WINDOW_HIDDEN);
+	if (sdlWindow == NULL)
+		return B_ERROR;
+
+	HostWindow& host = fWindows[window];
+	host.window = sdlWindow;
+	host.x = x;
+	host.y = y;
+	return B_OK;
+}
+
+
+void
+SdlBackend::CloseWindow(host_window_id window)
+{
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fStaging.erase(window);
+	}
+	_Post([this, window] { _Close(window); });
+}
+
+
+void
+SdlBackend::_Close(host_window_id window)
+{
+	HostWindow* host = _Find(window);
+	if (host == NULL)
+		return;
+	if (fButtons != 0)
+		SDL_CaptureMouse(SDL_FALSE);
+	SDL_DestroyWindow(host->window);
+	fWindows.erase(window);
+}
+
+
+void
+SdlBackend::ShowWindow(host_window_id window, bool visible)
+{
+	_Post([this, window, visible] { _Show(window, visible); });
+}
+
+
+void
+SdlBackend::_Show(host_window_id window, bool visible)
+{
+	HostWindow* host = _Find(window);
+	if (host == NULL || host->shown == visible)
+		return;
+
+	host->shown = visible;
+	if (!visible) {
+		SDL_HideWindow(host->window);
+		return;
+	}
+
+	SDL_ShowWindow(host->window);
+	// A window manager may place a new window as it likes; where the kit
+	// asked for wins, or the corner saved at the end would drift.
+	int x, y;
+	SDL_GetWindowPosition(host->window, &x, &y);
+	if (x != host->x || y != host->y)
+		SDL_SetWindowPosition(host->window, host->x, host->y);
+	_Flush(window, true);
+}
+
+
+void
+SdlBackend::MoveWindow(host_window_id window, BPoint leftTop)
+{
+	int32 x, y;
+	if (!ToPixel(leftTop.x, &x) || !ToPixel(leftTop.y, &y))
+		return;
+
+	_Post([this, window, x, y] {
+		HostWindow* host = _Find(window);
+		if (host == NULL)
+			return;
+		host->x = x;
+		host->y = y;
+		SDL_SetWindowPosition(host->window, x, y);
+	});
+}
+
+
+void
+SdlBackend::ResizeWindow(host_window_id window, float width, float height)
+{
+	int32 pixelWidth, pixelHeight;
+	if (!ToPixel(width, &pixelWidth) || !ToPixel(height, &pixelHeight)
+		|| pixelWidth < 0 || pixelHeight < 0) {
+		return;
+	}
+	pixelWidth = std::min(pixelWidth + 1, kMaxWindowSize);
+	pixelHeight = std::min(pixelHeight + 1, kMaxWindowSize);
+
+	_Post([this, window, pixelWidth, pixelHeight] {
+		HostWindow* host = _Find(window);
+		if (host == NULL)
+			return;
+		SDL_SetWindowSize(host->window, pixelWidth, pixelHeight);
+		host->surface = NULL;
+	});
+}
+
+
+void
+SdlBackend::SetWindowTitle(host_window_id window, const char* title)
+{
+	std::string titleCopy = title != NULL ? title : "";
+	_Post([this, window, titleCopy] {
+		if (HostWindow* host = _Find(window))
+			SDL_SetWindowTitle(host->window, titleCopy.c_str());
+	});
+}
+
+
+void
+SdlBackend::ActivateWindow(host_window_id window)
+{
+	_Post([this, window] {
+		HostWindow* host = _Find(window);
+		if (host != NULL && host->shown)
+			SDL_RaiseWindow(host->window);
+	});
+}
+
+
+// #pragma mark - Pixels
+
+
+void
+SdlBackend::Present(host_window_id window, const Framebuffer& framebuffer,
+	BRect dirty)
+{
+	int32 width = framebuffer.Width();
+	int32 height = framebuffer.Height();
+
+	std::lock_guard<std::mutex> locker(fLock);
+	auto found = fStaging.find(window);
+	if (found == fStaging.end() || width <= 0 || height <= 0)
+		return;
+	Staging& staging = found->second;
+
+	SDL_Rect rect;
+	if (staging.width != width || staging.height != height) {
+		staging.pixels.assign((size_t)width * height, 0);
+		staging.width = width;
+		staging.height = height;
+		rect = {0, 0, width, height};
+	} else {
+		if (!dirty.IsValid() || !isfinite(dirty.left) || !isfinite(dirty.top)
+			|| !isfinite(dirty.right) || !isfinite(dirty.bottom)) {
+			return;
+		}
+		int32 left = (int32)std::max(0.0f, floorf(dirty.left));
+		int32 top = (int32)std::max(0.0f, floorf(dirty.top));
+		int32 right = (int32)std::min((float)width - 1, ceilf(dirty.right));
+		int32 bottom = (int32)std::min((float)height - 1, ceilf(dirty.bottom));
+		if (right < left || bottom < top)
+			return;
+		rect = {left, top, right - left + 1, bottom - top + 1};
+	}
+
+	const uint32* source = framebuffer.Bits();
+	for (int32 y = rect.y; y < rect.y + rect.h; y++) {
+		size_t offset = (size_t)y * width + rect.x;
+		memcpy(&staging.pixels[offset], source + offset, rect.w * 4);
+	}
+
+	if (staging.dirty.w > 0 && staging.dirty.h > 0)
+		SDL_UnionRect(&staging.dirty, &rect, &staging.dirty);
+	else
+		staging.dirty = rect;
+
+	if (!staging.queued) {
+		staging.queued = true;
+		_PostLocked([this, window] { _Flush(window, false); });
+	}
+}
+
+
+void
+SdlBackend::_Flush(host_window_id window, bool all)
+{
+	HostWindow* host = _Find(window);
+	if (host == NULL)
+		return;
+	SDL_Surface* surface = SDL_GetWindowSurface(host->window);
+	if (surface == NULL)
+		return;
+	// A new surface (the first, or one after a resize) holds nothing yet.
+	if (surface != host->surface)
+		all = true;
+	host->surface = surface;
+
+	SDL_Rect rect;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		auto found = fStaging.find(window);
+		if (found == fStaging.end())
+			return;
+		Staging& staging = found->second;
+		staging.queued = false;
+		rect = all ? SDL_Rect{0, 0, staging.width, staging.height}
+			: staging.dirty;
+		staging.dirty = {0, 0, 0, 0};
+
+		SDL_Rect limit = {0, 0, std::min(staging.width, surface->w),
+			std::min(staging.height, surface->h)};
+		if (!SDL_IntersectRect(&rect, &limit, &rect))
+			return;
+
+		if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+			return;
+		uint8* target = (uint8*)surface->pixels + rect.y * surface->pitch
+			+ rect.x * surface->format->BytesPerPixel;
+		SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB888,
+			&staging.pixels[(size_t)rect.y * staging.width + rect.x],
+			staging.width * 4, surface->format->format, target,
+			surface->pitch);
+		if (SDL_MUSTLOCK(surface))
+			SDL_UnlockSurface(surface);
+	}
+
+	if (!host->shown)
+		return;
+	SDL_UpdateWindowSurfaceRects(host->window, &rect, 1);
+	if (fExitAfterPresent) {
+		// Start-up measurements end at the first frame on screen; nothing
+		// after it is part of what they measure.
+		_exit(0);
+	}
+}
+
+
+// #pragma mark - Events
+
+
+void
+SdlBackend::RunEventLoop()
+{
+	// Events are read in the display thread; this one only has to stay
+	// until it is told to stop.
+	std::unique_lock<std::mutex> locker(fLock);
+	fCondition.wait(locker, [this] { return fStopRequested; });
+}
+
+
+void
+SdlBackend::StopEventLoop()
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	fStopRequested = true;
+	fCondition.notify_all();
+}
+
+
+void
+SdlBackend::_HandleEvent(const SDL_Event& event)
+{
+	if (fPendingKey.active && event.type != SDL_TEXTINPUT)
+		_FlushPendingKey();
+
+	switch (event.type) {
+		case SDL_WINDOWEVENT:
+			_HandleWindowEvent(event.window);
+			break;
+		case SDL_MOUSEBUTTONDOWN:
+		case SDL_MOUSEBUTTONUP:
+			_HandleButton(event.button);
+			break;
+		case SDL_MOUSEMOTION:
+			_HandleMotion(event.motion);
+			break;
+		case SDL_KEYDOWN:
+		case SDL_KEYUP:
+			_HandleKey(event.key);
+			break;
+		case SDL_TEXTINPUT:
+			_HandleText(event.text);
+			break;
+		default:
+			// SDL_QUIT among them: closing is each window's own business.
+			break;
+	}
+}
+
+
+void
+SdlBackend::_HandleWindowEvent(const SDL_WindowEvent& event)
+{
+	host_window_id id = _IDFor(event.windowID);
+	HostWindow* host = _Find(id);
+	if (host == NULL)
+		return;
+
+	DisplayEvent out;
+	out.window = id;
+	switch (event.event) {
+		case SDL_WINDOWEVENT_CLOSE:
+			out.kind = kCloseRequested;
+			_Dispatch(out);
+			break;
+
+		case SDL_WINDOWEVENT_MOVED:
+		{
+			// Ask SDL rather than trust the event: moves queued before
+			// one of our own would otherwise be taken for the user's.
+			int x, y;
+			SDL_GetWindowPosition(host->window, &x, &y);
+			if (x == host->x && y == host->y)
+				break;
+			host->x = x;
+			host->y = y;
+			out.kind = kWindowMoved;
+			out.where = BPoint(x, y);
+			_Dispatch(out);
+			break;
+		}
+
+		case SDL_WINDOWEVENT_FOCUS_GAINED:
+			out.kind = kWindowActivated;
+			_Dispatch(out);
+			break;
+
+		case SDL_WINDOWEVENT_EXPOSED:
+			_Flush(id, true);
+			break;
+
+		case SDL_WINDOWEVENT_SIZE_CHANGED:
+			host->surface = NULL;
+			break;
+	}
+}
+
+
+void
+SdlBackend::_HandleButton(const SDL_MouseButtonEvent& event)
+{
+	host_window_id id = _IDFor(event.windowID);
+	HostWindow* host = _Find(id);
+	if (host == NULL)
+		return;
+
+	uint32 button = TranslateButtons(SDL_BUTTON(event.button));
+	if (button == 0)
+		return;
+
+	bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+	uint32 before = fButtons;
+	if (pressed)
+		fButtons |= button;
+	else
+		fButtons &= ~button;
+
+	int x, y;
+	SDL_GetWindowPosition(host->window, &x, &y);
+	DisplayEvent out;
+	out.kind = pressed ? kPointerDown : kPointerUp;
+	out.window = id;
+	out.where = BPoint(x + event.x, y + event.y);
+	out.buttons = fButtons;
+	out.modifiers = _Modifiers(SDL_GetModState());
+	out.clicks = std::max<int32>(1, event.clicks);
+	_Dispatch(out);
+
+	// While a button is held the pointer stays with the window, so that a
+	// drag leaving it still reaches the control that started it.
+	if (before == 0 && fButtons != 0)
+		SDL_CaptureMouse(SDL_TRUE);
+	else if (before != 0 && fButtons == 0)
+		SDL_CaptureMouse(SDL_FALSE);
+}
+
+
+void
+SdlBackend::_HandleMotion(const SDL_MouseMotionEvent& event)
+{
+	host_window_id id = _IDFor(event.windowID);
+	HostWindow* host = _Find(id);
+	if (host == NULL)
+		return;
+
+	int x, y;
+	SDL_GetWindowPosition(host->window, &x, &y);
+	DisplayEvent out;
+	out.kind = kPointerMoved;
+	out.window = id;
+	out.where = BPoint(x + event.x, y + event.y);
+	out.buttons = TranslateButtons(event.state);
+	out.modifiers = _Modifiers(SDL_GetModState());
+	_Dispatch(out);
+}
+
+
+void
+SdlBackend::_HandleKey(const SDL_KeyboardEvent& event)
+{
+	SDL_Scancode scancode = event.keysym.scancode;
+	bool pressed = event.type == SDL_KEYDOWN;
+	if (scancode == SDL_SCANCODE_APPLICATION || scancode == SDL_SCANCODE_MENU)
+		fMenuDown = pressed;
+	if (IsModifierKey(scancode))
+		return;
+
+	DisplayEvent out;
+	out.kind = pressed ? kKeyDown : kKeyUp;
+	out.window = _IDFor(event.windowID);
+	out.modifiers = _Modifiers(event.keysym.mod);
+	out.key = TranslateScancode(scancode);
+
+	if (!pressed) {
+		// The release carries what the press did.
+		auto found = fKeyBytes.find(scancode);
+		if (found == fKeyBytes.end())
+			return;
+		strncpy(out.bytes, found->second.c_str(), sizeof(out.bytes) - 1);
+		fKeyBytes.erase(found);
+		_Dispatch(out);
+		return;
+	}
+
+	SDL_Event next;
+	bool textFollows = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT,
+		SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT;
+
+	if (TranslateSpecialKey(event.keysym.sym, out.bytes)) {
+		// Space also arrives as text; it is this key's, not a new one.
+		if (textFollows)
+			SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+		fKeyBytes[scancode] = out.bytes;
+		_Dispatch(out);
+		return;
+	}
+
+	fPendingKey.active = true;
+	fPendingKey.event = out;
+	fPendingKey.key = event.keysym.sym;
+	fPendingKey.scancode = scancode;
+	if (textFollows) {
+		SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+		_HandleText(next.text);
+	}
+	// Otherwise the loop waits a little for the text, see _Loop().
+}
+
+
+void
+SdlBackend::_HandleText(const SDL_TextInputEvent& event)
+{
+	const char* text = event.text;
+	bool first = true;
+	while (*text != '\0') {
+		size_t length = std::min(CharacterLength(text),
+			sizeof(DisplayEvent::bytes) - 1);
+		if (strnlen(text, length) < length)
+			break;
+
+		if (first && fPendingKey.active) {
+			DisplayEvent& out = fPendingKey.event;
+			memcpy(out.bytes, text, length);
+			out.bytes[length] = '\0';
+			fPendingKey.active = false;
+			fKeyBytes[fPendingKey.scancode] = out.bytes;
+			_Dispatch(out);
+		} else {
+			// Text of its own, from an input method: one press and release
+			// per character.
+			DisplayEvent out;
+			out.kind = kKeyDown;
+			out.window = _IDFor(event.windowID);
+			out.modifiers = _Modifiers(SDL_GetModState());
+			memcpy(out.bytes, text, length);
+			out.bytes[length] = '\0';
+			_Dispatch(out);
+			out.kind = kKeyUp;
+			_Dispatch(out);
+		}
+		first = false;
+		text += length;
+	}
+}
+
+
+void
+SdlBackend::_FlushPendingKey()
+{
+	fPendingKey.active = false;
+	DisplayEvent& out = fPendingKey.event;
+	if (!FallbackKeyBytes(fPendingKey.key, out.modifiers, out.bytes))
+		return;
+	fKeyBytes[fPendingKey.scancode] = out.bytes;
+	_Dispatch(out);
+}
+
+
+void
+SdlBackend::_Dispatch(DisplayEvent& event)
+{
+	fClient.DispatchEvent(event);
+}
+
+
+uint32
+SdlBackend::_Modifiers(uint16 sdlModifiers) const
+{
+	return TranslateModifiers(sdlModifiers, fMenuDown);
+}
+
+
+// #pragma mark - Factory
+
+
+std::unique_ptr<DisplayBackend>
+create_sdl_display_backend(DisplayClient& client, status_t* error)
+{
+	std::unique_ptr<SdlBackend> backend(new SdlBackend(client));
+	status_t status = backend->Init();
+	if (error != NULL)
+		*error = status;
+	if (status != B_OK)
+		return NULL;
+	return backend;
+}
+
+
+}	// namespace BPrivate

@@ -1,0 +1,153 @@
+/*
+ * Windows on a graphical desktop through SDL2, drawn with SDL's software
+ * window surface so that no GL library is ever loaded.
+ *
+ * SDL's video functions must all be called from one thread, and the kit
+ * calls a backend from many (each window presents from its own). So the
+ * backend keeps a thread of its own, "sdl display": it initialises SDL,
+ * owns every SDL window and waits in SDL_WaitEvent. Other threads hand it
+ * commands through a small queue and wake it with an SDL user event.
+ * Pixels cross over in a per-window staging copy, so Present() never
+ * waits for the display.
+ */
+#ifndef SDL_BACKEND_H
+#define SDL_BACKEND_H
+
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include <DisplayBackend.h>
+
+
+namespace BPrivate {
+
+
+class SdlBackend : public DisplayBackend {
+public:
+								SdlBackend(DisplayClient& client);
+	virtual						~SdlBackend();
+
+	// Starts the display thread and waits for SDL to come up on it.
+	// B_OK, or why there is no graphical display here.
+			status_t			Init();
+
+	virtual	const char*			Name() const { return "sdl"; }
+	virtual	BRect				ScreenFrame();
+
+	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
+									const char* title, uint32 windowFlags);
+	virtual	void				CloseWindow(host_window_id window);
+	virtual	void				ShowWindow(host_window_id window,
+									bool visible);
+	virtual	void				MoveWindow(host_window_id window,
+									BPoint leftTop);
+	virtual	void				ResizeWindow(host_window_id window,
+									float width, float height);
+	virtual	void				SetWindowTitle(host_window_id window,
+									const char* title);
+	virtual	void				ActivateWindow(host_window_id window);
+	virtual	void				Present(host_window_id window,
+									const Framebuffer& framebuffer,
+									BRect dirty);
+
+	virtual	void				RunEventLoop();
+	virtual	void				StopEventLoop();
+
+private:
+			typedef std::function<void()> Command;
+
+			// Owned by the display thread alone.
+			struct HostWindow {
+				SDL_Window*		window = NULL;
+				int32			x = 0;
+				int32			y = 0;
+				bool			shown = false;
+				// The surface the last copy went to; a new one (after a
+				// resize) needs all pixels again.
+				SDL_Surface*	surface = NULL;
+			};
+
+			// Shared between Present() and the display thread, under
+			// fLock.
+			struct Staging {
+				std::vector<uint32> pixels;
+				int32			width = 0;
+				int32			height = 0;
+				SDL_Rect		dirty = {0, 0, 0, 0};
+				bool			queued = false;
+			};
+
+			// A key press whose text may still follow as SDL_TEXTINPUT.
+			struct PendingKey {
+				bool			active = false;
+				DisplayEvent	event;
+				SDL_Keycode		key = 0;
+				SDL_Scancode	scancode = SDL_SCANCODE_UNKNOWN;
+			};
+
+			void				_Thread();
+			status_t			_StartSdl();
+			void				_Loop();
+			void				_RunCommands();
+			void				_Post(Command command);
+			void				_PostLocked(Command command);
+			status_t			_Call(std::function<status_t()> command);
+
+			HostWindow*			_Find(host_window_id window);
+			host_window_id		_IDFor(uint32 sdlWindowID);
+			status_t			_Open(host_window_id window, BRect frame,
+									const std::string& title);
+			void				_Close(host_window_id window);
+			void				_Show(host_window_id window, bool visible);
+			void				_Flush(host_window_id window, bool all);
+
+			void				_HandleEvent(const SDL_Event& event);
+			void				_HandleWindowEvent(
+									const SDL_WindowEvent& event);
+			void				_HandleButton(const SDL_MouseButtonEvent& event);
+			void				_HandleMotion(const SDL_MouseMotionEvent& event);
+			void				_HandleKey(const SDL_KeyboardEvent& event);
+			void				_HandleText(const SDL_TextInputEvent& event);
+			void				_FlushPendingKey();
+			void				_Dispatch(DisplayEvent& event);
+			uint32				_Modifiers(uint16 sdlModifiers) const;
+
+			DisplayClient&		fClient;
+			bool				fExitAfterPresent;
+
+			std::thread			fThread;
+			std::thread::id		fThreadID;
+
+			std::mutex			fLock;
+			std::condition_variable fCondition;
+			std::vector<Command> fCommands;
+			bool				fWakePending;
+			bool				fQuit;
+			bool				fStarted;
+			status_t			fStartStatus;
+			bool				fStopRequested;
+			BRect				fScreenFrame;
+			std::map<host_window_id, Staging> fStaging;
+			uint32				fWakeEventType;
+
+			// Display thread only.
+			std::map<host_window_id, HostWindow> fWindows;
+			uint32				fButtons;
+			bool				fMenuDown;
+			PendingKey			fPendingKey;
+			std::map<int32, std::string> fKeyBytes;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// SDL_BACKEND_H

@@ -1,0 +1,492 @@
+/*
+ * The SDL display on a private X server: windows appear where and as the
+ * kit says, pixels reach the screen, and what a person does with mouse,
+ * keyboard and window manager comes back as the kit's events.
+ */
+#include <stdio.h>
+#include <string.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool ...) would break its templates.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <InterfaceDefs.h>
+
+#include <DisplayBackend.h>
+#include <Framebuffer.h>
+
+#include "XvfbServer.h"
+
+
+using namespace BPrivate;
+using namespace XvfbTest;
+
+
+namespace BPrivate {
+std::unique_ptr<DisplayBackend> create_sdl_display_backend(
+	DisplayClient& client, status_t* error);
+}
+
+
+namespace {
+
+
+const long kTimeoutMs = 5000;
+
+
+class RecordingClient : public DisplayClient {
+public:
+	virtual ~RecordingClient() {}
+
+	virtual void DispatchEvent(const DisplayEvent& event)
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fEvents.push_back(event);
+		fCondition.notify_all();
+	}
+
+	virtual status_t Sync(bigtime_t) { return B_OK; }
+	virtual status_t GetViewFrame(const char*, BRect*, bigtime_t)
+		{ return B_NAME_NOT_FOUND; }
+	virtual status_t GetWindowFrame(BRect*, bigtime_t)
+		{ return B_ENTRY_NOT_FOUND; }
+	virtual status_t ClickView(const char*, bigtime_t)
+		{ return B_NAME_NOT_FOUND; }
+
+	// The next event, after those already taken, that matches; every event
+	// before it is passed over.
+	bool WaitFor(std::function<bool(const DisplayEvent&)> match,
+		DisplayEvent* found = NULL, long timeoutMs = kTimeoutMs)
+	{
+		std::unique_lock<std::mutex> locker(fLock);
+		bool matched = fCondition.wait_for(locker,
+			std::chrono::milliseconds(timeoutMs), [&] {
+				for (; fNext < fEvents.size(); fNext++) {
+					if (match(fEvents[fNext])) {
+						if (found != NULL)
+							*found = fEvents[fNext];
+						fNext++;
+						return true;
+					}
+				}
+				return false;
+			});
+		return matched;
+	}
+
+	bool WaitForKind(int32 kind, DisplayEvent* found = NULL)
+	{
+		return WaitFor([kind](const DisplayEvent& event) {
+			return event.kind == kind;
+		}, found);
+	}
+
+private:
+	std::mutex				fLock;
+	std::condition_variable	fCondition;
+	std::vector<DisplayEvent> fEvents;
+	size_t					fNext = 0;
+};
+
+
+rgb_color
+Color(uint8 red, uint8 green, uint8 blue)
+{
+	rgb_color color = {red, green, blue, 255};
+	return color;
+}
+
+
+class SdlBackendTest : public testing::Test {
+protected:
+	static void SetUpTestSuite()
+	{
+		sServer = new XvfbServer;
+		std::string error;
+		if (!sServer->Start(&error))
+			sSkipReason = "Xvfb cannot start here: " + error;
+		else {
+			sDisplay = XOpenDisplay(sServer->Display().c_str());
+			if (sDisplay == NULL)
+				sSkipReason = "cannot connect to Xvfb";
+		}
+	}
+
+	static void TearDownTestSuite()
+	{
+		if (sDisplay != NULL)
+			XCloseDisplay(sDisplay);
+		sDisplay = NULL;
+		delete sServer;
+		sServer = NULL;
+	}
+
+	void SetUp() override
+	{
+		if (!sSkipReason.empty())
+			GTEST_SKIP() << sSkipReason;
+		status_t error = B_ERROR;
+		fBackend = create_sdl_display_backend(fClient, &error);
+		ASSERT_NE(fBackend, nullptr) << "status " << error;
+		ASSERT_EQ(error, B_OK);
+	}
+
+	void TearDown() override
+	{
+		fBackend.reset();
+	}
+
+	// Opens, fills, presents and shows a window; returns its X window.
+	unsigned long OpenShown(host_window_id id, BRect frame, const char* title,
+		rgb_color fill = Color(200, 40, 90))
+	{
+		EXPECT_EQ(fBackend->OpenWindow(id, frame, title, 0), B_OK);
+		Framebuffer pixels(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1);
+		pixels.Clear(fill);
+		fBackend->Present(id, pixels, pixels.Bounds());
+		fBackend->ShowWindow(id, true);
+		unsigned long window = FindWindow(title);
+		EXPECT_NE(window, 0UL) << "no window titled " << title;
+		return window;
+	}
+
+	// The window's pixel, as the X server has it (0xRRGGBB).
+	static unsigned long PixelAt(unsigned long window, int x, int y)
+	{
+		XImage* image = XGetImage(sDisplay, window, x, y, 1, 1, AllPlanes,
+			ZPixmap);
+		if (image == NULL)
+			return 0xdeadbeef;
+		unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+		XDestroyImage(image);
+		return pixel;
+	}
+
+	static bool WaitForPixel(unsigned long window, int x, int y,
+		unsigned long expected)
+	{
+		long deadline = NowMs() + kTimeoutMs;
+		while (PixelAt(window, x, y) != expected) {
+			if (NowMs() > deadline)
+				return false;
+			usleep(5000);
+		}
+		return true;
+	}
+
+	static bool WaitForGeometry(unsigned long window, int x, int y, int width,
+		int height, Geometry* last)
+	{
+		long deadline = NowMs() + kTimeoutMs;
+		while (true) {
+			*last = WindowGeometry(window);
+			if (last->x == x && last->y == y && last->width == width
+				&& last->height == height) {
+				return true;
+			}
+			if (NowMs() > deadline)
+				return false;
+			usleep(10000);
+		}
+	}
+
+	static XvfbServer*		sServer;
+	static Display*			sDisplay;
+	static std::string		sSkipReason;
+
+	RecordingClient			fClient;
+	std::unique_ptr<DisplayBackend> fBackend;
+};
+
+
+XvfbServer* SdlBackendTest::sServer = NULL;
+Display* SdlBackendTest::sDisplay = NULL;
+std::string SdlBackendTest::sSkipReason;
+
+
+}	// namespace
+
+
+TEST(SdlBackendStartTest, NoDisplayReturnsNullWithReason)
+{
+	std::string display = getenv("DISPLAY") != NULL ? getenv("DISPLAY") : "";
+	std::string wayland = getenv("WAYLAND_DISPLAY") != NULL
+		? getenv("WAYLAND_DISPLAY") : "";
+	unsetenv("DISPLAY");
+	unsetenv("WAYLAND_DISPLAY");
+
+	RecordingClient client;
+	status_t error = B_OK;
+	std::unique_ptr<DisplayBackend> backend
+		= create_sdl_display_backend(client, &error);
+	EXPECT_EQ(backend, nullptr);
+	EXPECT_NE(error, B_OK);
+
+	if (!display.empty())
+		setenv("DISPLAY", display.c_str(), 1);
+	if (!wayland.empty())
+		setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+
+TEST_F(SdlBackendTest, ScreenIsTheMainDisplayInclusive)
+{
+	BRect screen = fBackend->ScreenFrame();
+	EXPECT_EQ(screen, BRect(0, 0, 1023, 767));
+	EXPECT_STREQ(fBackend->Name(), "sdl");
+}
+
+
+TEST_F(SdlBackendTest, WindowHasTitlePlaceAndSizeTheKitGives)
+{
+	unsigned long window = OpenShown(1, BRect(100, 80, 319, 309),
+		"Tavrel Settings");
+	ASSERT_NE(window, 0UL);
+	Geometry geometry;
+	EXPECT_TRUE(WaitForGeometry(window, 100, 80, 220, 230, &geometry))
+		<< geometry.x << "," << geometry.y << " " << geometry.width << "x"
+		<< geometry.height;
+
+	fBackend->MoveWindow(1, BPoint(300, 200));
+	EXPECT_TRUE(WaitForGeometry(window, 300, 200, 220, 230, &geometry))
+		<< geometry.x << "," << geometry.y;
+
+	fBackend->ResizeWindow(1, 249, 99);
+	EXPECT_TRUE(WaitForGeometry(window, 300, 200, 250, 100, &geometry))
+		<< geometry.width << "x" << geometry.height;
+
+	fBackend->ShowWindow(1, false);
+	long deadline = NowMs() + kTimeoutMs;
+	XWindowAttributes attributes = {};
+	while (XGetWindowAttributes(sDisplay, window, &attributes)
+		&& attributes.map_state == IsViewable && NowMs() < deadline) {
+		usleep(5000);
+	}
+	EXPECT_NE(attributes.map_state, IsViewable);
+}
+
+
+TEST_F(SdlBackendTest, PresentPutsThePixelsOnScreen)
+{
+	BRect frame(40, 40, 139, 89);
+	unsigned long window = OpenShown(2, frame, "Present", Color(10, 20, 30));
+	ASSERT_NE(window, 0UL);
+	EXPECT_TRUE(WaitForPixel(window, 0, 0, 0x0a141e));
+	EXPECT_TRUE(WaitForPixel(window, 99, 49, 0x0a141e));
+
+	// Only the part said to have changed is new; the rest stays.
+	Framebuffer pixels(100, 50);
+	pixels.Clear(Color(10, 20, 30));
+	pixels.FillRect(10, 5, 19, 14, Color(250, 128, 1));
+	fBackend->Present(2, pixels, BRect(10, 5, 19, 14));
+	EXPECT_TRUE(WaitForPixel(window, 10, 5, 0xfa8001));
+	EXPECT_TRUE(WaitForPixel(window, 19, 14, 0xfa8001));
+	EXPECT_EQ(PixelAt(window, 20, 14), 0x0a141eUL);
+
+	// Nothing a framebuffer says can make the backend write outside it.
+	fBackend->Present(2, pixels, BRect(-1000, -1000, 1e9, 1e9));
+	Framebuffer empty;
+	fBackend->Present(2, empty, BRect(0, 0, 10, 10));
+	fBackend->Present(99, pixels, pixels.Bounds());
+	EXPECT_TRUE(WaitForPixel(window, 10, 5, 0xfa8001));
+}
+
+
+TEST_F(SdlBackendTest, NoGraphicsLibraryIsLoaded)
+{
+	ASSERT_NE(OpenShown(3, BRect(0, 0, 49, 49), "No GL"), 0UL);
+	std::ifstream maps("/proc/self/maps");
+	std::string line;
+	while (std::getline(maps, line)) {
+		EXPECT_EQ(line.find("libGL"), std::string::npos) << line;
+		EXPECT_EQ(line.find("libEGL"), std::string::npos) << line;
+		EXPECT_EQ(line.find("libLLVM"), std::string::npos) << line;
+	}
+}
+
+
+TEST_F(SdlBackendTest, BadFramesAreRefused)
+{
+	EXPECT_EQ(fBackend->OpenWindow(4, BRect(10, 10, 5, 5), "bad", 0),
+		B_BAD_VALUE);
+	EXPECT_EQ(fBackend->OpenWindow(4, BRect(NAN, 0, 10, 10), "bad", 0),
+		B_BAD_VALUE);
+	// Calls for windows that do not exist are ignored.
+	fBackend->MoveWindow(77, BPoint(1, 1));
+	fBackend->ResizeWindow(77, 10, 10);
+	fBackend->ShowWindow(77, true);
+	fBackend->SetWindowTitle(77, NULL);
+	fBackend->CloseWindow(77);
+	EXPECT_EQ(fBackend->OpenWindow(5, BRect(0, 0, 9, 9), NULL, 0), B_OK);
+}
+
+
+TEST_F(SdlBackendTest, PointerPressDragAndReleaseInScreenCoordinates)
+{
+	ASSERT_NE(OpenShown(6, BRect(200, 150, 399, 299), "Pointer"), 0UL);
+	Xdotool({"mousemove", "250", "170"});
+	Xdotool({"mousedown", "1"});
+	// The drag leaves the window; the pointer stays with it.
+	Xdotool({"mousemove", "150", "120"});
+	Xdotool({"mouseup", "1"});
+
+	DisplayEvent event;
+	ASSERT_TRUE(fClient.WaitForKind(kPointerDown, &event));
+	EXPECT_EQ(event.window, 6);
+	EXPECT_EQ(event.where, BPoint(250, 170));
+	EXPECT_EQ(event.buttons, (uint32)B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_GE(event.clicks, 1);
+
+	ASSERT_TRUE(fClient.WaitFor([](const DisplayEvent& moved) {
+		return moved.kind == kPointerMoved && moved.where == BPoint(150, 120);
+	}, &event)) << "no motion outside the window while the button was held";
+	EXPECT_EQ(event.buttons, (uint32)B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_EQ(event.window, 6);
+
+	ASSERT_TRUE(fClient.WaitForKind(kPointerUp, &event));
+	EXPECT_EQ(event.where, BPoint(150, 120));
+	EXPECT_EQ(event.buttons, 0U);
+}
+
+
+TEST_F(SdlBackendTest, KeysCarryTheirBytesAndModifiers)
+{
+	struct KeyCase {
+		const char*	keys;
+		const char*	bytes;
+		uint32		modifiers;
+	};
+	const KeyCase kCases[] = {
+		{"Tab", "\t", 0},
+		{"shift+Tab", "\t", B_SHIFT_KEY},
+		{"ctrl+Tab", "\t", B_CONTROL_KEY},
+		{"space", " ", 0},
+		{"Return", "\n", 0},
+		{"Left", "\x1c", 0},
+		{"Right", "\x1d", 0},
+		{"Up", "\x1e", 0},
+		{"Down", "\x1f", 0},
+		{"Home", "\x01", 0},
+		{"End", "\x04", 0},
+		{"a", "a", 0},
+		{"shift+a", "A", B_SHIFT_KEY},
+		{"alt+w", "w", B_COMMAND_KEY},
+		{"ctrl+w", "w", B_CONTROL_KEY},
+		{"super+Tab", "\t", B_OPTION_KEY},
+		{"Menu+Tab", "\t", B_MENU_KEY},
+		{"eacute", "\xc3\xa9", 0},
+	};
+	const uint32 kModifierMask = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY
+		| B_OPTION_KEY | B_MENU_KEY;
+
+	ASSERT_NE(OpenShown(7, BRect(10, 10, 109, 109), "Keys"), 0UL);
+	Xdotool({"mousemove", "50", "50"});
+	for (const KeyCase& key : kCases) {
+		SCOPED_TRACE(key.keys);
+		Xdotool({"key", key.keys});
+		DisplayEvent down, up;
+		ASSERT_TRUE(fClient.WaitForKind(kKeyDown, &down));
+		EXPECT_STREQ(down.bytes, key.bytes);
+		EXPECT_EQ(down.modifiers & kModifierMask, key.modifiers);
+		ASSERT_TRUE(fClient.WaitForKind(kKeyUp, &up));
+		EXPECT_STREQ(up.bytes, key.bytes);
+	}
+}
+
+
+TEST_F(SdlBackendTest, CloseBoxAsksTheWindowToClose)
+{
+	unsigned long window = OpenShown(8, BRect(10, 10, 109, 109), "Close me");
+	ASSERT_NE(window, 0UL);
+
+	// What a window manager sends when its close button is clicked.
+	XEvent message = {};
+	message.xclient.type = ClientMessage;
+	message.xclient.window = window;
+	message.xclient.message_type = XInternAtom(sDisplay, "WM_PROTOCOLS", False);
+	message.xclient.format = 32;
+	message.xclient.data.l[0] = XInternAtom(sDisplay, "WM_DELETE_WINDOW", False);
+	message.xclient.data.l[1] = CurrentTime;
+	XSendEvent(sDisplay, window, False, NoEventMask, &message);
+	XFlush(sDisplay);
+
+	DisplayEvent event;
+	ASSERT_TRUE(fClient.WaitForKind(kCloseRequested, &event));
+	EXPECT_EQ(event.window, 8);
+}
+
+
+TEST_F(SdlBackendTest, WindowMovedByTheUserIsReported)
+{
+	unsigned long window = OpenShown(9, BRect(10, 10, 109, 109), "Move me");
+	ASSERT_NE(window, 0UL);
+	// The kit's own moves are not news to the kit.
+	fBackend->MoveWindow(9, BPoint(60, 70));
+	Geometry geometry;
+	ASSERT_TRUE(WaitForGeometry(window, 60, 70, 100, 100, &geometry));
+
+	Xdotool({"windowmove", std::to_string(window), "420", "333"});
+	DisplayEvent event;
+	ASSERT_TRUE(fClient.WaitForKind(kWindowMoved, &event));
+	EXPECT_EQ(event.window, 9);
+	EXPECT_EQ(event.where, BPoint(420, 333));
+}
+
+
+TEST_F(SdlBackendTest, FocusFromTheHostActivatesTheWindow)
+{
+	unsigned long first = OpenShown(10, BRect(10, 10, 109, 109), "First");
+	unsigned long second = OpenShown(11, BRect(200, 10, 299, 109), "Second");
+	ASSERT_NE(first, 0UL);
+	ASSERT_NE(second, 0UL);
+
+	Xdotool({"windowfocus", std::to_string(first)});
+	ASSERT_TRUE(fClient.WaitFor([](const DisplayEvent& event) {
+		return event.kind == kWindowActivated && event.window == 10;
+	}));
+}
+
+
+TEST_F(SdlBackendTest, IdleDisplayThreadSleeps)
+{
+	ASSERT_NE(OpenShown(12, BRect(10, 10, 109, 109), "Idle"), 0UL);
+	fBackend->Present(12, Framebuffer(100, 100), BRect(0, 0, 99, 99));
+
+	// Find the display thread by name and count how often it wakes while
+	// nothing happens.
+	std::string statusPath;
+	for (const auto& task
+			: std::filesystem::directory_iterator("/proc/self/task")) {
+		std::ifstream comm(task.path() / "comm");
+		std::string name;
+		std::getline(comm, name);
+		if (name == "sdl display")
+			statusPath = task.path() / "status";
+	}
+	ASSERT_FALSE(statusPath.empty());
+
+	auto switches = [&statusPath] {
+		std::ifstream status(statusPath);
+		std::string line;
+		long total = 0;
+		while (std::getline(status, line)) {
+			if (line.find("ctxt_switches") != std::string::npos)
+				total += atol(line.c_str() + line.find(':') + 1);
+		}
+		return total;
+	};
+	usleep(100000);
+	long before = switches();
+	usleep(300000);
+	// A loop that polled would wake hundreds of times in this while.
+	EXPECT_LE(switches() - before, 2);
+}
