@@ -152,19 +152,25 @@ BNode::_Open(int dirFD, const char* path, int openFlags, uint32 flavors)
 	if (fd < 0)
 		return _SetInitError(BPrivate::status_from_errno());
 
-	struct stat st;
+	// O_DIRECTORY already made sure of the kind. Otherwise the kind decides,
+	// and only a node that is no regular file needs blocking I/O back: for
+	// regular files the flag changes nothing, which spares two calls on the
+	// path of every settings save.
 	status_t status = B_OK;
-	if (fstat(fd, &st) != 0)
-		status = BPrivate::status_from_errno();
-	else if (S_ISDIR(st.st_mode) && (flavors & B_DIRECTORY_NODE) == 0)
-		status = B_IS_A_DIRECTORY;
-	else if (!S_ISDIR(st.st_mode) && flavors == B_DIRECTORY_NODE)
-		status = B_NOT_A_DIRECTORY;
-	else if ((openFlags & O_PATH) == 0) {
-		int statusFlags = fcntl(fd, F_GETFL);
-		if (statusFlags < 0
-			|| fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
+	if ((openFlags & O_DIRECTORY) == 0) {
+		struct stat st;
+		if (fstat(fd, &st) != 0)
 			status = BPrivate::status_from_errno();
+		else if (S_ISDIR(st.st_mode) && (flavors & B_DIRECTORY_NODE) == 0)
+			status = B_IS_A_DIRECTORY;
+		else if (!S_ISDIR(st.st_mode) && flavors == B_DIRECTORY_NODE)
+			status = B_NOT_A_DIRECTORY;
+		else if (!S_ISREG(st.st_mode) && (openFlags & O_PATH) == 0) {
+			int statusFlags = fcntl(fd, F_GETFL);
+			if (statusFlags < 0
+				|| fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
+				status = BPrivate::status_from_errno();
+			}
 		}
 	}
 
