@@ -27,11 +27,11 @@ const uint64 kMaxElf32Alignment = 10 * 1024 * 1024;
 
 
 bool
-has_magic_at(const ByteVector& bytes, uint64 offset)
+has_magic_at(const uint8* bytes, size_t size, uint64 offset)
 {
-	if (offset > bytes.size() || bytes.size() - offset < 4)
+	if (offset > size || size - offset < 4)
 		return false;
-	uint32 magic = read_uint32(bytes.data() + offset, false);
+	uint32 magic = read_uint32(bytes + offset, false);
 	return magic == kResourcesMagic || magic == kResourcesMagicSwapped;
 }
 
@@ -91,12 +91,20 @@ status_t
 read_resources(const ByteVector& bytes, ResourceList& items,
 	ResourceFileInfo& info, std::string& error)
 {
+	return read_resources(bytes.data(), bytes.size(), items, info, error);
+}
+
+
+status_t
+read_resources(const uint8* bytes, size_t size, ResourceList& items,
+	ResourceFileInfo& info, std::string& error)
+{
 	items.clear();
 	info = ResourceFileInfo();
 	std::vector<uint64> candidates;
-	if (is_elf(bytes.data(), bytes.size())) {
+	if (is_elf(bytes, size)) {
 		info.container = B_RESOURCE_CONTAINER_ELF;
-		status_t status = read_elf_layout(bytes.data(), bytes.size(), info.elf,
+		status_t status = read_elf_layout(bytes, size, info.elf,
 			error);
 		if (status != B_OK)
 			return status;
@@ -112,13 +120,13 @@ read_resources(const ByteVector& bytes, ResourceList& items,
 			candidates.push_back(round_up(end, align));
 		}
 		candidates.push_back(round_up(end, kElfResourceAlignment));
-		if (candidates[0] >= bytes.size())
+		if (candidates[0] >= size)
 			return B_OK;
-	} else if (bytes.size() >= kResourceFileHeaderSize
-		&& memcmp(bytes.data(), kResourceFileMagic, 4) == 0) {
+	} else if (size >= kResourceFileHeaderSize
+		&& memcmp(bytes, kResourceFileMagic, 4) == 0) {
 		info.container = B_RESOURCE_CONTAINER_RSRC;
 		candidates.push_back(kResourceFileHeaderSize);
-	} else if (bytes.size() >= 8 && memcmp(bytes.data(), "Joy!resf", 8) == 0) {
+	} else if (size >= 8 && memcmp(bytes, "Joy!resf", 8) == 0) {
 		info.container = B_RESOURCE_CONTAINER_PEF;
 		candidates.push_back(kPefResourceOffset);
 	} else {
@@ -128,18 +136,18 @@ read_resources(const ByteVector& bytes, ResourceList& items,
 
 	uint64 offset = candidates[0];
 	for (uint64 candidate : candidates) {
-		if (has_magic_at(bytes, candidate)) {
+		if (has_magic_at(bytes, size, candidate)) {
 			offset = candidate;
 			break;
 		}
 	}
-	if (offset > bytes.size()) {
+	if (offset > size) {
 		error = "file too short for its resources";
 		return B_BAD_DATA;
 	}
 	info.blockOffset = offset;
-	status_t status = parse_resource_block(bytes.data() + offset,
-		bytes.size() - offset, items, info.block, error);
+	status_t status = parse_resource_block(bytes + offset,
+		size - offset, items, info.block, error);
 	if (status != B_OK)
 		return status;
 	info.hasResources = true;

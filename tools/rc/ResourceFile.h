@@ -40,6 +40,8 @@ status_t read_whole_file(const std::string& path, ByteVector& bytes,
 	yields B_OK, no items and hasResources false; anything unreadable is an
 	error with a message.
 */
+status_t read_resources(const uint8* bytes, size_t size, ResourceList& items,
+	ResourceFileInfo& info, std::string& error);
 status_t read_resources(const ByteVector& bytes, ResourceList& items,
 	ResourceFileInfo& info, std::string& error);
 

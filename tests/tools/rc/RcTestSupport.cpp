@@ -73,15 +73,26 @@ write_bytes(const std::string& path, const ByteVector& bytes, mode_t mode)
 }
 
 
-CommandResult
-run_command(const std::vector<std::string>& argv, int seconds)
+static int64
+now_ms()
 {
-	CommandResult result;
+	struct timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return (int64)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv)
+	:
+	fPid(-1),
+	fOutput(-1),
+	fEnded(false)
+{
 	int pipeEnds[2];
 	if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-		return result;
-	pid_t child = fork();
-	if (child == 0) {
+		return;
+	fPid = fork();
+	if (fPid == 0) {
 		dup2(pipeEnds[1], STDOUT_FILENO);
 		dup2(pipeEnds[1], STDERR_FILENO);
 		std::vector<char*> args;
@@ -92,51 +103,106 @@ run_command(const std::vector<std::string>& argv, int seconds)
 		_exit(127);
 	}
 	close(pipeEnds[1]);
-	if (child < 0) {
-		close(pipeEnds[0]);
-		return result;
+	fOutput = pipeEnds[0];
+	if (fPid < 0) {
+		close(fOutput);
+		fOutput = -1;
 	}
+}
 
-	struct timespec start;
-	clock_gettime(CLOCK_MONOTONIC, &start);
-	for (;;) {
-		struct timespec now;
-		clock_gettime(CLOCK_MONOTONIC, &now);
-		long elapsed = (now.tv_sec - start.tv_sec) * 1000
-			+ (now.tv_nsec - start.tv_nsec) / 1000000;
-		if (elapsed >= seconds * 1000L) {
-			result.timedOut = true;
-			kill(child, SIGKILL);
-			break;
-		}
-		struct pollfd entry = { pipeEnds[0], POLLIN, 0 };
-		int ready = poll(&entry, 1, (int)(seconds * 1000L - elapsed));
-		if (ready <= 0)
-			continue;
-		char buffer[4096];
-		ssize_t got = read(pipeEnds[0], buffer, sizeof(buffer));
-		if (got <= 0)
-			break;
-		result.output.append(buffer, got);
+
+ChildProcess::~ChildProcess()
+{
+	if (fPid > 0) {
+		Kill();
+		Finish(5);
 	}
-	close(pipeEnds[0]);
+	if (fOutput >= 0)
+		close(fOutput);
+}
+
+
+bool
+ChildProcess::_Fill(int64 deadline)
+{
+	if (fOutput < 0 || fEnded)
+		return false;
+	int64 left = deadline - now_ms();
+	if (left <= 0)
+		return false;
+	struct pollfd entry = { fOutput, POLLIN, 0 };
+	if (poll(&entry, 1, (int)left) <= 0)
+		return false;
+	char buffer[4096];
+	ssize_t got = read(fOutput, buffer, sizeof(buffer));
+	if (got <= 0) {
+		fEnded = true;
+		return false;
+	}
+	fBuffer.append(buffer, got);
+	return true;
+}
+
+
+std::string
+ChildProcess::ReadLine(int seconds)
+{
+	int64 deadline = now_ms() + seconds * 1000LL;
+	for (;;) {
+		size_t newline = fBuffer.find('\n');
+		if (newline != std::string::npos) {
+			std::string line = fBuffer.substr(0, newline + 1);
+			fBuffer.erase(0, newline + 1);
+			return line;
+		}
+		if (!_Fill(deadline))
+			return "";
+	}
+}
+
+
+CommandResult
+ChildProcess::Finish(int seconds)
+{
+	CommandResult result;
+	if (fPid <= 0)
+		return result;
+	int64 deadline = now_ms() + seconds * 1000LL;
+	while (!fEnded && now_ms() < deadline)
+		_Fill(deadline);
+	result.output.swap(fBuffer);
 
 	int status = 0;
 	for (;;) {
-		pid_t done = waitpid(child, &status, result.timedOut ? 0 : WNOHANG);
-		if (done == child || done < 0)
+		pid_t done = waitpid(fPid, &status, result.timedOut ? 0 : WNOHANG);
+		if (done == fPid || done < 0)
 			break;
-		struct timespec now;
-		clock_gettime(CLOCK_MONOTONIC, &now);
-		if (now.tv_sec - start.tv_sec > seconds) {
+		if (now_ms() >= deadline) {
 			result.timedOut = true;
-			kill(child, SIGKILL);
+			kill(fPid, SIGKILL);
 		} else
 			usleep(10000);
 	}
+	fPid = -1;
 	if (!result.timedOut && WIFEXITED(status))
 		result.exitStatus = WEXITSTATUS(status);
 	return result;
+}
+
+
+void
+ChildProcess::Kill()
+{
+	if (fPid > 0)
+		kill(fPid, SIGKILL);
+}
+
+
+CommandResult
+run_command(const std::vector<std::string>& argv, int seconds)
+{
+	ChildProcess child(argv);
+	return child.Finish(seconds);
 }
 
 

@@ -6,6 +6,8 @@
 #define _RC_TEST_SUPPORT_H
 
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -42,8 +44,31 @@ struct CommandResult {
 	std::string			output;
 };
 
-//!	Runs \a argv with stdout and stderr captured together; a program that
-//!	has not ended after \a seconds is killed and reported as timed out.
+//!	A program running in the background, stdout and stderr in one pipe.
+class ChildProcess {
+public:
+								ChildProcess(const std::vector<std::string>& argv);
+								~ChildProcess();
+
+	//!	Reads up to and including the next newline; "" after \a seconds
+	//!	or at the end of the output.
+			std::string			ReadLine(int seconds = 30);
+	//!	Reads the rest of the output and waits for the end; a program still
+	//!	running after \a seconds is killed and reported as timed out.
+			CommandResult		Finish(int seconds = 30);
+			void				Kill();
+
+private:
+			bool				_Fill(int64 deadline);
+
+			pid_t				fPid;
+			int					fOutput;
+			std::string			fBuffer;
+			bool				fEnded;
+};
+
+
+//!	Runs \a argv to its end, as ChildProcess::Finish() does.
 CommandResult run_command(const std::vector<std::string>& argv,
 	int seconds = 30);
 

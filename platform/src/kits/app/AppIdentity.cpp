@@ -1,0 +1,350 @@
+/*
+ * The launch lock is an abstract Unix datagram socket bound under the port
+ * name space: binding is atomic, so of two simultaneous starts exactly one
+ * wins, and the kernel releases the name when its process dies, so a crash
+ * leaves nothing stale behind. The same socket receives the relaunch
+ * requests of later starts.
+ */
+#include <AppIdentity.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <AppDefs.h>
+
+#include "ResourceFile.h"
+
+
+namespace BPrivate {
+
+
+namespace {
+
+
+const uint32 kMultipleLaunch = 0x1;
+const uint32 kExclusiveLaunch = 0x2;
+const uint32 kLaunchMask = 0x3;
+const uint32 kSingleLaunch = 0x0;
+
+// Rounds of "bind, else ask the holder" before giving up on the lock; a
+// holder that dies between the two steps costs one round.
+const int32 kLockAttempts = 5;
+
+
+struct ExecutableIdentity {
+	bool			hasSignature = false;
+	std::string		signature;
+	bool			hasFlags = false;
+	uint32			flags = 0;
+	dev_t			device = 0;
+	ino_t			inode = 0;
+};
+
+
+// Looks a resource up by type and name, then insists on its usual id.
+const ResourceItem*
+find_resource(const ResourceList& items, type_code type, const char* name,
+	int32 id)
+{
+	for (const ResourceItem& item : items) {
+		if (item.type == type && item.name == name)
+			return item.id == id ? &item : NULL;
+	}
+	return NULL;
+}
+
+
+status_t
+read_identity(const char* path, ExecutableIdentity& identity, std::string& error)
+{
+	int fd = open(path, O_RDONLY | O_CLOEXEC);
+	if (fd < 0) {
+		error = strerror(errno);
+		return B_ENTRY_NOT_FOUND;
+	}
+	SocketDescriptor file(fd);
+	struct stat st;
+	if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+		error = "not a regular file";
+		return B_BAD_VALUE;
+	}
+	identity.device = st.st_dev;
+	identity.inode = st.st_ino;
+	if (st.st_size == 0)
+		return B_OK;
+
+	// Mapped, not read: only the headers and the block at the end are
+	// touched, however large the executable is.
+	void* mapping = mmap(NULL, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+	if (mapping == MAP_FAILED) {
+		error = strerror(errno);
+		return B_IO_ERROR;
+	}
+	ResourceList items;
+	ResourceFileInfo info;
+	status_t status = read_resources((const uint8*)mapping, (size_t)st.st_size,
+		items, info, error);
+	munmap(mapping, (size_t)st.st_size);
+	if (status != B_OK)
+		return status;
+
+	const ResourceItem* signature = find_resource(items, 'MIMS', "BEOS:APP_SIG", 1);
+	if (signature != NULL) {
+		const ByteVector& data = signature->data;
+		identity.hasSignature = true;
+		identity.signature.assign(data.begin(), data.end());
+		identity.signature.resize(strnlen(identity.signature.c_str(),
+			identity.signature.size()));
+	}
+	const ResourceItem* flags = find_resource(items, 'APPF', "BEOS:APP_FLAGS", 1);
+	if (flags != NULL && flags->data.size() == 4) {
+		identity.hasFlags = true;
+		identity.flags = read_uint32(flags->data.data(), false);
+	}
+	return B_OK;
+}
+
+
+std::string
+hex(uint64 value)
+{
+	char text[20];
+	snprintf(text, sizeof(text), "%llx", (unsigned long long)value);
+	return text;
+}
+
+
+// MIME types compare without regard to case.
+uint64
+signature_hash(const char* signature)
+{
+	uint64 hash = 0xCBF29CE484222325ULL;
+	for (const char* c = signature; *c != '\0'; c++) {
+		char lower = *c >= 'A' && *c <= 'Z' ? (char)(*c - 'A' + 'a') : *c;
+		hash = (hash ^ (uint8)lower) * 0x100000001B3ULL;
+	}
+	return hash;
+}
+
+
+PortAddress
+lock_address(const std::string& key)
+{
+	PortAddress result;
+	memset(&result.address, 0, sizeof(result.address));
+	result.address.sun_family = AF_UNIX;
+	std::string name = port_namespace() + "/app/" + key;
+	size_t length = std::min(name.size(), sizeof(result.address.sun_path) - 1);
+	memcpy(result.address.sun_path + 1, name.data(), length);
+	result.length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + 1 + length);
+	return result;
+}
+
+
+void
+note(FILE* diagnostics, const char* executable, const std::string& text)
+{
+	if (diagnostics != NULL)
+		fprintf(diagnostics, "%s: %s\n", executable, text.c_str());
+}
+
+
+}	// namespace
+
+
+AppIdentity::AppIdentity(uint32 launchFlags)
+	:
+	fLaunchFlags(launchFlags)
+{
+}
+
+
+AppIdentity::~AppIdentity()
+{
+	if (fListener.joinable()) {
+		char stop = 0;
+		while (write(fStopWrite.Get(), &stop, 1) < 0 && errno == EINTR)
+			;
+		fListener.join();
+	}
+}
+
+
+status_t
+AppIdentity::_Listen(SocketDescriptor lock, RelaunchHandler handler)
+{
+	fLock = std::move(lock);
+	if (!handler)
+		return B_OK;
+
+	int ends[2];
+	if (pipe2(ends, O_CLOEXEC) != 0)
+		return B_NO_MORE_FDS;
+	fStopRead.Reset(ends[0]);
+	fStopWrite.Reset(ends[1]);
+	fHandler = std::move(handler);
+	try {
+		fListener = std::thread(&AppIdentity::_Receive, this);
+	} catch (...) {
+		return B_NO_MORE_THREADS;
+	}
+	return B_OK;
+}
+
+
+void
+AppIdentity::_Receive()
+{
+	for (;;) {
+		struct pollfd entries[2] = {
+			{ fLock.Get(), POLLIN, 0 },
+			{ fStopRead.Get(), POLLIN, 0 }
+		};
+		if (poll(entries, 2, -1) < 0) {
+			if (errno == EINTR)
+				continue;
+			return;
+		}
+		if (entries[1].revents != 0)
+			return;
+		if ((entries[0].revents & POLLIN) == 0)
+			return;
+
+		int32 code = 0;
+		struct iovec vector = { &code, sizeof(code) };
+		union {
+			struct cmsghdr	header;
+			char			space[CMSG_SPACE(sizeof(struct ucred))];
+		} control;
+		struct msghdr message = {};
+		message.msg_iov = &vector;
+		message.msg_iovlen = 1;
+		message.msg_control = &control;
+		message.msg_controllen = sizeof(control);
+		ssize_t got = recvmsg(fLock.Get(), &message, MSG_DONTWAIT);
+		if (got < 0)
+			continue;
+
+		// Only starts by the same user may bring the application forward.
+		bool sameUser = false;
+		for (struct cmsghdr* header = CMSG_FIRSTHDR(&message); header != NULL;
+				header = CMSG_NXTHDR(&message, header)) {
+			if (header->cmsg_level == SOL_SOCKET
+				&& header->cmsg_type == SCM_CREDENTIALS) {
+				struct ucred credentials;
+				memcpy(&credentials, CMSG_DATA(header), sizeof(credentials));
+				sameUser = credentials.uid == geteuid();
+			}
+		}
+		if (sameUser && got == (ssize_t)sizeof(code) && code == B_SILENT_RELAUNCH)
+			fHandler((uint32)code);
+	}
+}
+
+
+// #pragma mark -
+
+
+status_t
+check_app_identity_of(const char* executable, const char* signature,
+	AppIdentity::RelaunchHandler handler, std::unique_ptr<AppIdentity>& identity,
+	FILE* diagnostics)
+{
+	identity.reset();
+	if (executable == NULL)
+		return B_BAD_VALUE;
+
+	ExecutableIdentity found;
+	std::string error;
+	status_t readStatus = read_identity(executable, found, error);
+	// Notes name the program by its file, not by the /proc link.
+	char target[PATH_MAX];
+	ssize_t length = strcmp(executable, "/proc/self/exe") == 0
+		? readlink(executable, target, sizeof(target) - 1) : -1;
+	if (length > 0) {
+		target[length] = '\0';
+		executable = target;
+	}
+	if (readStatus != B_OK)
+		note(diagnostics, executable, "cannot read its resources: " + error);
+	if (found.hasSignature && signature != NULL
+		&& found.signature != signature) {
+		note(diagnostics, executable, "the application's signature \""
+			+ std::string(signature) + "\" differs from its BEOS:APP_SIG \""
+			+ found.signature + "\"");
+	}
+
+	uint32 flags = found.hasFlags ? found.flags : kMultipleLaunch;
+	std::unique_ptr<AppIdentity> result(new(std::nothrow) AppIdentity(flags));
+	if (!result)
+		return B_NO_MEMORY;
+
+	std::string key;
+	uint32 mode = flags & kLaunchMask;
+	if (mode == kExclusiveLaunch && signature != NULL)
+		key = "sig/" + hex(signature_hash(signature));
+	else if (mode == kSingleLaunch || mode == kExclusiveLaunch)
+		key = "exe/" + hex(found.device) + "-" + hex(found.inode);
+	if (key.empty() || found.inode == 0) {
+		identity = std::move(result);
+		return B_OK;
+	}
+
+	PortAddress address = lock_address(key);
+	for (int32 attempt = 0; attempt < kLockAttempts; attempt++) {
+		SocketDescriptor lock = open_datagram_socket();
+		if (!lock.IsValid())
+			break;
+		if (bind(lock.Get(), (const struct sockaddr*)&address.address,
+				address.length) == 0) {
+			int on = 1;
+			setsockopt(lock.Get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof(on));
+			status_t status = result->_Listen(std::move(lock), handler);
+			if (status != B_OK)
+				note(diagnostics, executable, "cannot wait for relaunches");
+			identity = std::move(result);
+			return B_OK;
+		}
+		if (errno != EADDRINUSE)
+			break;
+
+		SocketDescriptor sender = open_datagram_socket();
+		if (!sender.IsValid())
+			break;
+		int32 code = B_SILENT_RELAUNCH;
+		ssize_t sent = sendto(sender.Get(), &code, sizeof(code), MSG_DONTWAIT,
+			(const struct sockaddr*)&address.address, address.length);
+		// A holder too busy to take the request is still running.
+		if (sent == (ssize_t)sizeof(code) || errno == EAGAIN)
+			return B_ALREADY_RUNNING;
+		if (errno != ECONNREFUSED)
+			break;
+		// The holder ended in between: its name is free again.
+	}
+
+	// Without a lock the application still runs, only not alone.
+	note(diagnostics, executable, std::string("cannot take the launch lock: ")
+		+ strerror(errno));
+	identity = std::move(result);
+	return B_OK;
+}
+
+
+status_t
+check_app_identity(const char* signature, AppIdentity::RelaunchHandler handler,
+	std::unique_ptr<AppIdentity>& identity)
+{
+	return check_app_identity_of("/proc/self/exe", signature, std::move(handler),
+		identity, stderr);
+}
+
+
+}	// namespace BPrivate
