@@ -21,7 +21,6 @@ namespace BPrivate {
 namespace {
 
 
-const rgb_color kNavigationColor = {0, 0, 229, 255};
 const rgb_color kBlack = {0, 0, 0, 255};
 
 // The disabled thumb's stand-in for B_DARKEN_2_TINT: about 200 on 216.
@@ -159,23 +158,14 @@ ControlLook::~ControlLook()
 rgb_color
 ControlLook::Tint(rgb_color base, float tint)
 {
-	// Rounded to nearest: that gives the documented 240 and 232 for the
-	// light tints of 216, where truncating would give 239 and 231.
-	auto shade = [tint](uint8 component) {
-		float value = tint < 1.0f ? 255.0f - (255.0f - component) * tint
-			: component * (2.0f - tint);
-		return (uint8)fminf(255.0f, fmaxf(0.0f, roundf(value)));
-	};
-	rgb_color result = {shade(base.red), shade(base.green), shade(base.blue),
-		base.alpha};
-	return result;
+	return tint_color(base, tint);
 }
 
 
 rgb_color
 ControlLook::NavigationColor()
 {
-	return kNavigationColor;
+	return ui_color(B_KEYBOARD_NAVIGATION_COLOR);
 }
 
 
@@ -262,8 +252,9 @@ ControlLook::DrawCheckBox(Painter& painter, BRect box, rgb_color base,
 	if (!mark.IsValid())
 		return;
 	painter.SetPenSize(2.0f);
-	rgb_color color = disabled
-		? Tint(kNavigationColor, B_DISABLED_MARK_TINT) : kNavigationColor;
+	rgb_color color = NavigationColor();
+	if (disabled)
+		color = Tint(color, B_DISABLED_MARK_TINT);
 	line(painter, mark.left, mark.top, mark.right, mark.bottom, color);
 	line(painter, mark.left, mark.bottom, mark.right, mark.top, color);
 }
@@ -295,7 +286,7 @@ ControlLook::DrawFocusUnderline(Painter& painter, float left, float right,
 
 	PainterState state(painter);
 	bool focused = (flags & B_FOCUSED) != 0 && !is_disabled(flags);
-	line(painter, left, y, right, y, focused ? kNavigationColor : base);
+	line(painter, left, y, right, y, focused ? NavigationColor() : base);
 }
 
 
@@ -521,7 +512,7 @@ ControlLook::DrawSliderFocusMark(Painter& painter, BRect thumb,
 		return;
 
 	PainterState state(painter);
-	painter.SetHighColor(kNavigationColor);
+	painter.SetHighColor(NavigationColor());
 	painter.StrokeRect(BRect(thumb.left + 2, thumb.top + 2, thumb.right - 3,
 		thumb.bottom - 3));
 }
@@ -536,11 +527,14 @@ ControlLook::DrawSliderText(Painter& painter, BRect bounds, const char* label,
 	font.GetHeight(&height);
 
 	float top = ceilf(height.ascent);
-	if (label != NULL)
-		DrawLabel(painter, label, BPoint(bounds.left, top), font, base, flags);
+	if (label != NULL) {
+		DrawLabel(painter, label, BPoint(bounds.left, bounds.top + top), font,
+			base, flags);
+	}
 	if (updateText != NULL) {
 		DrawLabel(painter, updateText,
-			BPoint(bounds.right - font.StringWidth(updateText), top), font,
+			BPoint(bounds.right - font.StringWidth(updateText), bounds.top + top),
+			font,
 			base, flags);
 	}
 
