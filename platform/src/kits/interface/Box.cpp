@@ -1,0 +1,101 @@
+/*
+ * BBox: a border around a group of views, titled in the bold font.
+ */
+#include <Box.h>
+
+#include <Font.h>
+#include <Window.h>
+
+#include <ControlLook.h>
+
+
+BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
+	border_style border)
+	:
+	BView(frame, name, resizingMode, flags),
+	fHasLabel(false),
+	fBorder(border)
+{
+	// Panel grey from the start, so that a box looks right even when a
+	// subclass skips the attach hook that adopts the parent's colours.
+	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+}
+
+
+BBox::~BBox()
+{
+}
+
+
+void
+BBox::SetBorder(border_style border)
+{
+	if (border == fBorder)
+		return;
+
+	fBorder = border;
+	if (Window() != NULL)
+		Invalidate();
+}
+
+
+border_style
+BBox::Border() const
+{
+	return fBorder;
+}
+
+
+void
+BBox::SetLabel(const char* label)
+{
+	fHasLabel = label != NULL;
+	fLabel = label != NULL ? label : "";
+	if (Window() != NULL)
+		Invalidate();
+}
+
+
+const char*
+BBox::Label() const
+{
+	return fHasLabel ? fLabel.c_str() : NULL;
+}
+
+
+// #pragma mark - Hooks
+
+
+void
+BBox::Draw(BRect updateRect)
+{
+	(void)updateRect;
+}
+
+
+void
+BBox::AttachedToWindow()
+{
+	if (Parent() != NULL) {
+		SetViewColor(Parent()->ViewColor());
+		SetLowColor(Parent()->ViewColor());
+	}
+	BView::AttachedToWindow();
+}
+
+
+void
+BBox::FrameResized(float width, float height)
+{
+	// The border runs along every edge, so all of it moves.
+	BView::FrameResized(width, height);
+	Invalidate();
+}
+
+
+void
+BBox::MessageReceived(BMessage* message)
+{
+	BView::MessageReceived(message);
+}

@@ -1,0 +1,155 @@
+/*
+ * BCheckBox: a square that is checked or not, with its label on the right.
+ */
+#include <CheckBox.h>
+
+#include <math.h>
+
+#include <Font.h>
+#include <Window.h>
+
+#include <ControlLook.h>
+
+
+using BPrivate::ControlLook;
+
+
+BCheckBox::BCheckBox(BRect frame, const char* name, const char* label,
+	BMessage* message, uint32 resizingMode, uint32 flags)
+	:
+	BControl(frame, name, label, message, resizingMode, flags),
+	fPressed(false)
+{
+	// The label must fit: grow downwards, never shrink.
+	font_height height;
+	GetFontHeight(&height);
+	const float minHeight = ceilf(6 + height.ascent + height.descent);
+	if (Bounds().Height() < minHeight)
+		ResizeTo(Bounds().Width(), minHeight);
+}
+
+
+BCheckBox::~BCheckBox()
+{
+}
+
+
+// #pragma mark - Hooks
+
+
+void
+BCheckBox::Draw(BRect updateRect)
+{
+	(void)updateRect;
+}
+
+
+void
+BCheckBox::AttachedToWindow()
+{
+	BControl::AttachedToWindow();
+}
+
+
+void
+BCheckBox::MouseDown(BPoint where)
+{
+	if (!IsEnabled()) {
+		BControl::MouseDown(where);
+		return;
+	}
+
+	// Track through the window's own events: the pointer stays ours until
+	// the button comes up, even outside the view.
+	SetTracking(true);
+	_SetPressed(true);
+	SetMouseEventMask(B_POINTER_EVENTS, B_LOCK_WINDOW_FOCUS);
+}
+
+
+void
+BCheckBox::MouseMoved(BPoint where, uint32 transit,
+	const BMessage* dragMessage)
+{
+	if (!IsTracking()) {
+		BControl::MouseMoved(where, transit, dragMessage);
+		return;
+	}
+
+	_SetPressed(Bounds().Contains(where));
+}
+
+
+void
+BCheckBox::MouseUp(BPoint where)
+{
+	if (!IsTracking()) {
+		BControl::MouseUp(where);
+		return;
+	}
+
+	SetTracking(false);
+	_SetPressed(false);
+
+	// Only a release over the box counts, and never once it was disabled
+	// while the button was down.
+	if (!IsEnabled() || !Bounds().Contains(where))
+		return;
+
+	SetValue(Value() != B_CONTROL_OFF ? B_CONTROL_OFF : B_CONTROL_ON);
+	Invoke();
+}
+
+
+// #pragma mark - State
+
+
+void
+BCheckBox::SetValue(int32 value)
+{
+	// Two states only: whatever non-zero value a caller hands in (a
+	// modifier bit, say) reads back as B_CONTROL_ON, which is still
+	// non-zero.
+	BControl::SetValue(value != B_CONTROL_OFF ? B_CONTROL_ON : B_CONTROL_OFF);
+}
+
+
+void
+BCheckBox::GetPreferredSize(float* _width, float* _height)
+{
+	BFont font;
+	GetFont(&font);
+	font_height height;
+	font.GetHeight(&height);
+
+	const char* label = Label();
+	const float labelWidth = label != NULL ? font.StringWidth(label) : 0;
+
+	if (_width != NULL)
+		*_width = ceilf(12 + height.ascent + labelWidth);
+	if (_height != NULL)
+		*_height = ceilf(6 + height.ascent + height.descent);
+}
+
+
+// #pragma mark - Private
+
+
+BRect
+BCheckBox::_BoxFrame() const
+{
+	BFont font;
+	GetFont(&font);
+	return ControlLook::CheckBoxFrame(font);
+}
+
+
+void
+BCheckBox::_SetPressed(bool pressed)
+{
+	if (pressed == fPressed)
+		return;
+
+	fPressed = pressed;
+	Invalidate(_BoxFrame());
+}
