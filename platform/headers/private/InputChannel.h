@@ -68,6 +68,9 @@ status_t	SendInputRequest(port_id port, int32 code,
 				const InputRequest& request, InputReply* reply = NULL,
 				bigtime_t timeout = 10000000);
 
+// A few words for the statuses a request can end with.
+const char*	InputStatusText(status_t status);
+
 // Whether a request code waits for an answer.
 bool		InputRequestAnswers(int32 code);
 

@@ -21,6 +21,7 @@ class BMessage;
 class BWindow;
 
 namespace BPrivate {
+	class Painter;
 	class ViewPrivate;
 	struct ViewState;
 }
@@ -268,7 +269,10 @@ private:
 			void				_InvalidateInParent(BRect frameInParent);
 			BPoint				_WindowOffset() const;
 			BRect				_VisibleRectInWindow() const;
-			bool				_PreparePainter(pattern p);
+			bool				_CanDraw() const;
+			void				_SetUpPainter(BPrivate::Painter& painter,
+									const pattern& p) const;
+			bool				_IsHiddenUpTo(const BView* ancestor) const;
 			void				_Draw(BRect updateInWindow);
 
 			BRect				fFrame;

@@ -194,6 +194,10 @@ private:
 			BView*				fMouseCapture;
 			BView*				fLastMouseView;
 			BRect				fUpdateRect;
+			bool				fUpdatePending;
+			// While the views draw: the part of the window being redrawn.
+			bool				fDrawing;
+			BRect				fDrawClip;
 			std::unique_ptr<BPrivate::Framebuffer> fFramebuffer;
 };
 

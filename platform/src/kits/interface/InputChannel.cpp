@@ -82,6 +82,32 @@ RawKeyForCharacter(char c)
 }	// namespace
 
 
+const char*
+InputStatusText(status_t status)
+{
+	switch (status) {
+		case B_OK:
+			return "done";
+		case B_TIMED_OUT:
+			return "no answer in time";
+		case B_NAME_NOT_FOUND:
+			return "no view of that name";
+		case B_ENTRY_NOT_FOUND:
+			return "no window to answer";
+		case B_BAD_PORT_ID:
+			return "the display's port is gone";
+		case B_BAD_VALUE:
+			return "bad request";
+		case B_NO_MEMORY:
+			return "out of memory";
+		case B_NAME_IN_USE:
+			return "the port name is taken";
+		default:
+			return "failed";
+	}
+}
+
+
 bool
 InputRequestAnswers(int32 code)
 {

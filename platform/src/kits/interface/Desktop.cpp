@@ -1,0 +1,676 @@
+/*
+ * The interface kit's side of the display.
+ */
+#include "Desktop.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <OS.h>
+#include <View.h>
+#include <Window.h>
+
+#include <InputChannel.h>
+
+
+namespace BPrivate {
+
+
+namespace {
+
+
+// Mirrors the last event's modifier keys for modifiers(), which must not
+// open a display just to say that no key is down.
+std::atomic<uint32> sModifiers(0);
+
+
+std::chrono::steady_clock::time_point
+DeadlineAfter(bigtime_t timeout)
+{
+	if (timeout < 0)
+		timeout = 0;
+	// Far enough for "forever" and still free of overflow.
+	if (timeout > (bigtime_t)365 * 24 * 3600 * 1000000)
+		timeout = (bigtime_t)365 * 24 * 3600 * 1000000;
+	return std::chrono::steady_clock::now() + std::chrono::microseconds(timeout);
+}
+
+
+[[noreturn]] void
+DisplayFailure(const char* text)
+{
+	// One line, and no exit handlers: other threads may hold locks that
+	// static destructors would wait for.
+	fputs(text, stderr);
+	fflush(stdout);
+	_exit(1);
+}
+
+
+}	// namespace
+
+
+Desktop::Desktop()
+	:
+	fNextWindowID(1),
+	fNextQueryID(1),
+	fButtons(0),
+	fPointerGrab(kNoHostWindow)
+{
+	_OpenBackend();
+}
+
+
+Desktop&
+Desktop::Default()
+{
+	// Lives until the process ends: windows of any thread may still talk
+	// to it while static destructors run, so it is never destroyed.
+	static Desktop* sDefault = new Desktop;
+	return *sDefault;
+}
+
+
+uint32
+Desktop::CurrentModifiers()
+{
+	return sModifiers.load();
+}
+
+
+void
+Desktop::_OpenBackend()
+{
+	const char* requested = getenv("LIBBE_DISPLAY");
+	if (requested == NULL || requested[0] == '\0')
+		requested = "auto";
+	bool automatic = strcmp(requested, "auto") == 0;
+
+	for (int32 i = 0; kDisplayBackends[i].name != NULL; i++) {
+		const DisplayBackendEntry& entry = kDisplayBackends[i];
+		if (automatic ? !entry.automatic : strcmp(entry.name, requested) != 0)
+			continue;
+
+		status_t error = B_OK;
+		fBackend = entry.create(*this, &error);
+		if (fBackend != NULL)
+			break;
+		if (!automatic) {
+			std::string line = std::string("libbe: the \"") + entry.name
+				+ "\" display cannot start: " + InputStatusText(error) + "\n";
+			DisplayFailure(line.c_str());
+		}
+	}
+
+	if (fBackend == NULL) {
+		if (automatic) {
+			DisplayFailure("libbe: no display available; set "
+				"LIBBE_DISPLAY=headless to run without one\n");
+		}
+		std::string line = std::string("libbe: unknown display \"")
+			+ requested + "\" in LIBBE_DISPLAY (auto, sdl, terminal or "
+			"headless)\n";
+		DisplayFailure(line.c_str());
+	}
+
+	DisplayBackend* backend = fBackend.get();
+	std::thread([backend] { backend->RunEventLoop(); }).detach();
+}
+
+
+BRect
+Desktop::ScreenFrame()
+{
+	return fBackend->ScreenFrame();
+}
+
+
+// #pragma mark - Windows
+
+
+host_window_id
+Desktop::AddWindow(BWindow* window, BRect frame)
+{
+	host_window_id id;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		id = fNextWindowID++;
+		// New windows go behind the others until they are activated.
+		fWindows.push_back({window, BMessenger(window), id, frame, false,
+			false});
+	}
+	fBackend->OpenWindow(id, frame, window->Title(), window->Flags());
+	return id;
+}
+
+
+void
+Desktop::RemoveWindow(BWindow* window)
+{
+	host_window_id id = kNoHostWindow;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		for (auto it = fWindows.begin(); it != fWindows.end(); ++it) {
+			if (it->window == window) {
+				id = it->id;
+				fWindows.erase(it);
+				break;
+			}
+		}
+		if (fPointerGrab == id)
+			fPointerGrab = kNoHostWindow;
+
+		// Nobody will answer these any more.
+		for (auto& [queryID, query] : fQueries) {
+			if (query.window == window && !query.done) {
+				query.done = true;
+				query.status = B_BAD_VALUE;
+			}
+		}
+	}
+	fQueryDone.notify_all();
+	if (id != kNoHostWindow)
+		fBackend->CloseWindow(id);
+}
+
+
+void
+Desktop::WindowStarted(BWindow* window)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	if (WindowEntry* entry = _EntryFor(window))
+		entry->running = true;
+}
+
+
+void
+Desktop::WindowChanged(BWindow* window, BRect frame, bool visible)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	if (WindowEntry* entry = _EntryFor(window)) {
+		entry->frame = frame;
+		entry->visible = visible;
+	}
+}
+
+
+void
+Desktop::WindowActivated(BWindow* window)
+{
+	std::vector<BMessenger> deactivated;
+	host_window_id id = kNoHostWindow;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		WindowEntry* entry = _EntryFor(window);
+		if (entry == NULL)
+			return;
+		id = entry->id;
+		_MoveToFront(entry, deactivated);
+	}
+	for (BMessenger& messenger : deactivated) {
+		BMessage message(B_WINDOW_ACTIVATED);
+		message.AddBool("active", false);
+		message.AddInt64("when", system_time());
+		messenger.SendMessage(&message, (BHandler*)NULL, 1000000);
+	}
+	fBackend->ActivateWindow(id);
+}
+
+
+bool
+Desktop::IsFront(const BWindow* window)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	WindowEntry* front = _FrontWindow();
+	return front != NULL && front->window == window;
+}
+
+
+void
+Desktop::GetPointer(BPoint* screenWhere, uint32* buttons)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	if (screenWhere != NULL)
+		*screenWhere = fPointer;
+	if (buttons != NULL)
+		*buttons = fButtons;
+}
+
+
+Desktop::WindowEntry*
+Desktop::_EntryFor(const BWindow* window)
+{
+	for (WindowEntry& entry : fWindows) {
+		if (entry.window == window)
+			return &entry;
+	}
+	return NULL;
+}
+
+
+Desktop::WindowEntry*
+Desktop::_EntryFor(host_window_id id)
+{
+	for (WindowEntry& entry : fWindows) {
+		if (entry.id == id)
+			return &entry;
+	}
+	return NULL;
+}
+
+
+Desktop::WindowEntry*
+Desktop::_FrontWindow()
+{
+	for (WindowEntry& entry : fWindows) {
+		if (entry.visible)
+			return &entry;
+	}
+	return NULL;
+}
+
+
+Desktop::WindowEntry*
+Desktop::_WindowAt(BPoint where)
+{
+	for (WindowEntry& entry : fWindows) {
+		if (entry.visible && entry.frame.Contains(where))
+			return &entry;
+	}
+	return NULL;
+}
+
+
+void
+Desktop::_MoveToFront(WindowEntry* entry,
+	std::vector<BMessenger>& deactivated)
+{
+	WindowEntry* front = _FrontWindow();
+	if (front == entry)
+		return;
+	if (front != NULL)
+		deactivated.push_back(front->messenger);
+
+	WindowEntry moved = *entry;
+	fWindows.erase(fWindows.begin() + (entry - fWindows.data()));
+	fWindows.insert(fWindows.begin(), moved);
+}
+
+
+// #pragma mark - Input
+
+
+static void
+DisplayEventToMessage(const DisplayEvent& event, BPoint windowLeftTop,
+	bigtime_t when, BMessage& message)
+{
+	message.AddInt64("when", when);
+	switch (event.kind) {
+		case kPointerDown:
+		case kPointerUp:
+		case kPointerMoved:
+			message.what = event.kind == kPointerDown ? B_MOUSE_DOWN
+				: event.kind == kPointerUp ? B_MOUSE_UP : B_MOUSE_MOVED;
+			message.AddPoint("where", event.where - windowLeftTop);
+			message.AddPoint("screen_where", event.where);
+			message.AddInt32("buttons", (int32)event.buttons);
+			message.AddInt32("modifiers", (int32)event.modifiers);
+			message.AddInt32("clicks", event.clicks);
+			break;
+
+		case kKeyDown:
+		case kKeyUp:
+		{
+			message.what = event.kind == kKeyDown ? B_KEY_DOWN : B_KEY_UP;
+			char bytes[sizeof(event.bytes) + 1] = {};
+			memcpy(bytes, event.bytes, sizeof(event.bytes));
+			message.AddString("bytes", bytes);
+			for (int32 i = 0; bytes[i] != '\0'; i++)
+				message.AddInt8("byte", (int8)bytes[i]);
+			message.AddInt32("key", event.key);
+			message.AddInt32("modifiers", (int32)event.modifiers);
+			// The character without Shift; keys outside ASCII pass as
+			// they are.
+			int32 raw = (uint8)bytes[0];
+			if (raw >= 'A' && raw <= 'Z')
+				raw += 'a' - 'A';
+			message.AddInt32("raw_char", raw);
+			break;
+		}
+
+		case kCloseRequested:
+			message.what = B_QUIT_REQUESTED;
+			break;
+
+		case kWindowMoved:
+			message.what = B_WINDOW_MOVED;
+			message.AddPoint("where", event.where);
+			break;
+
+		case kWindowActivated:
+			message.what = B_WINDOW_ACTIVATED;
+			message.AddBool("active", true);
+			break;
+	}
+}
+
+
+void
+Desktop::DispatchEvent(const DisplayEvent& event)
+{
+	bigtime_t when = event.when != 0 ? event.when : system_time();
+	BMessenger target;
+	BPoint windowLeftTop;
+	std::vector<BMessenger> deactivated;
+	BWindow* activated = NULL;
+
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		WindowEntry* entry = event.window != kNoHostWindow
+			? _EntryFor(event.window) : NULL;
+
+		switch (event.kind) {
+			case kPointerDown:
+			case kPointerUp:
+			case kPointerMoved:
+				sModifiers = event.modifiers;
+				fPointer = event.where;
+				fButtons = event.buttons;
+				if (entry == NULL && fPointerGrab != kNoHostWindow)
+					entry = _EntryFor(fPointerGrab);
+				if (entry == NULL)
+					entry = _WindowAt(event.where);
+				// A pressed button keeps the pointer with its window, as a
+				// drag that leaves the window still belongs to it.
+				if (event.kind == kPointerDown && entry != NULL)
+					fPointerGrab = entry->id;
+				else if (event.kind == kPointerUp && event.buttons == 0)
+					fPointerGrab = kNoHostWindow;
+				if (event.kind == kPointerDown && entry != NULL
+					&& entry != _FrontWindow()) {
+					activated = entry->window;
+				}
+				break;
+
+			case kKeyDown:
+			case kKeyUp:
+				sModifiers = event.modifiers;
+				if (entry == NULL)
+					entry = _FrontWindow();
+				break;
+
+			case kCloseRequested:
+				if (entry == NULL)
+					entry = _FrontWindow();
+				break;
+
+			case kWindowMoved:
+				if (entry != NULL)
+					entry->frame.OffsetTo(event.where);
+				break;
+
+			case kWindowActivated:
+				if (entry != NULL)
+					activated = entry->window;
+				break;
+
+			default:
+				return;
+		}
+		if (entry == NULL)
+			return;
+		target = entry->messenger;
+		windowLeftTop = entry->frame.LeftTop();
+	}
+
+	if (activated != NULL) {
+		WindowActivated(activated);
+		BMessage message(B_WINDOW_ACTIVATED);
+		message.AddBool("active", true);
+		message.AddInt64("when", when);
+		target.SendMessage(&message, (BHandler*)NULL, 1000000);
+		if (event.kind == kWindowActivated)
+			return;
+	}
+
+	BMessage message;
+	DisplayEventToMessage(event, windowLeftTop, when, message);
+	target.SendMessage(&message, (BHandler*)NULL, 1000000);
+}
+
+
+// #pragma mark - Queries
+
+
+std::vector<BWindow*>
+Desktop::_RunningWindows()
+{
+	std::vector<BWindow*> windows;
+	std::lock_guard<std::mutex> locker(fLock);
+	for (WindowEntry& entry : fWindows) {
+		if (entry.running)
+			windows.push_back(entry.window);
+	}
+	return windows;
+}
+
+
+status_t
+Desktop::_PostQueries(const std::vector<BWindow*>& windows,
+	std::function<void(BWindow*)> work, bigtime_t timeout)
+{
+	auto deadline = DeadlineAfter(timeout);
+	std::vector<int64> ids;
+	std::vector<BMessenger> messengers;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		for (BWindow* window : windows) {
+			WindowEntry* entry = _EntryFor(window);
+			if (entry == NULL || !entry->running)
+				continue;
+			int64 id = fNextQueryID++;
+			fQueries[id] = {work, window, false, B_OK};
+			ids.push_back(id);
+			messengers.push_back(entry->messenger);
+		}
+	}
+
+	for (size_t i = 0; i < ids.size(); i++) {
+		BMessage message(kMsgDesktopQuery);
+		message.AddInt64("query", ids[i]);
+		if (messengers[i].SendMessage(&message, (BHandler*)NULL, timeout)
+				!= B_OK) {
+			std::lock_guard<std::mutex> locker(fLock);
+			Query& query = fQueries[ids[i]];
+			query.done = true;
+			query.status = B_BAD_VALUE;
+		}
+	}
+
+	std::unique_lock<std::mutex> locker(fLock);
+	bool allDone = fQueryDone.wait_until(locker, deadline, [&] {
+		for (int64 id : ids) {
+			if (!fQueries[id].done)
+				return false;
+		}
+		return true;
+	});
+
+	status_t status = allDone ? B_OK : B_TIMED_OUT;
+	for (int64 id : ids) {
+		if (allDone && fQueries[id].status != B_OK && windows.size() == 1)
+			status = fQueries[id].status;
+		fQueries.erase(id);
+	}
+	return status;
+}
+
+
+status_t
+Desktop::RunInWindow(BWindow* window, std::function<void(BWindow*)> work,
+	bigtime_t timeout)
+{
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		WindowEntry* entry = _EntryFor(window);
+		if (entry == NULL || !entry->running)
+			return B_BAD_VALUE;
+	}
+	return _PostQueries({window}, work, timeout);
+}
+
+
+void
+Desktop::HandleQuery(BWindow* window, BMessage* message)
+{
+	int64 id = 0;
+	if (message->FindInt64("query", &id) != B_OK)
+		return;
+
+	std::function<void(BWindow*)> work;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		auto found = fQueries.find(id);
+		if (found == fQueries.end() || found->second.done
+			|| found->second.window != window) {
+			return;
+		}
+		work = found->second.work;
+	}
+
+	if (work)
+		work(window);
+
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		auto found = fQueries.find(id);
+		if (found != fQueries.end())
+			found->second.done = true;
+	}
+	fQueryDone.notify_all();
+}
+
+
+status_t
+Desktop::Sync(bigtime_t timeout)
+{
+	return _PostQueries(_RunningWindows(), std::function<void(BWindow*)>(),
+		timeout);
+}
+
+
+status_t
+Desktop::GetViewFrame(const char* name, BRect* frame, bigtime_t timeout)
+{
+	if (name == NULL || frame == NULL)
+		return B_BAD_VALUE;
+
+	std::mutex resultLock;
+	bool found = false;
+	BRect result;
+	for (BWindow* window : _RunningWindows()) {
+		status_t status = RunInWindow(window, [&](BWindow* target) {
+			BView* view = target->FindView(name);
+			if (view == NULL)
+				return;
+			std::lock_guard<std::mutex> locker(resultLock);
+			found = true;
+			result = view->ConvertToScreen(view->Bounds());
+		}, timeout);
+		if (status == B_TIMED_OUT)
+			return status;
+		std::lock_guard<std::mutex> locker(resultLock);
+		if (found) {
+			*frame = result;
+			return B_OK;
+		}
+	}
+	return B_NAME_NOT_FOUND;
+}
+
+
+status_t
+Desktop::GetWindowFrame(BRect* frame, bigtime_t /*timeout*/)
+{
+	if (frame == NULL)
+		return B_BAD_VALUE;
+
+	std::lock_guard<std::mutex> locker(fLock);
+	WindowEntry* entry = _FrontWindow();
+	if (entry == NULL)
+		return B_ENTRY_NOT_FOUND;
+	*frame = entry->frame;
+	return B_OK;
+}
+
+
+status_t
+Desktop::ClickView(const char* name, bigtime_t timeout)
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+
+	for (BWindow* window : _RunningWindows()) {
+		std::mutex resultLock;
+		bool found = false;
+		BPoint where;
+		host_window_id id = kNoHostWindow;
+		status_t status = RunInWindow(window, [&](BWindow* target) {
+			BView* view = target->FindView(name);
+			if (view == NULL || view->IsHidden())
+				return;
+			BRect bounds = view->Bounds();
+			// The middle pixel, so that a 1-pixel rounding never lands on
+			// a neighbour.
+			BPoint middle(floorf((bounds.left + bounds.right) / 2),
+				floorf((bounds.top + bounds.bottom) / 2));
+			std::lock_guard<std::mutex> locker(resultLock);
+			found = true;
+			where = view->ConvertToScreen(middle);
+			id = target->fHostWindow;
+		}, timeout);
+		if (status == B_TIMED_OUT)
+			return status;
+
+		std::lock_guard<std::mutex> locker(resultLock);
+		if (!found)
+			continue;
+
+		DisplayEvent event;
+		event.window = id;
+		event.where = where;
+		event.kind = kPointerMoved;
+		DispatchEvent(event);
+		event.kind = kPointerDown;
+		event.buttons = B_PRIMARY_MOUSE_BUTTON;
+		DispatchEvent(event);
+		event.kind = kPointerUp;
+		event.buttons = 0;
+		DispatchEvent(event);
+		return B_OK;
+	}
+	return B_NAME_NOT_FOUND;
+}
+
+
+}	// namespace BPrivate
+
+
+// #pragma mark - Global
+
+
+uint32
+modifiers()
+{
+	return BPrivate::Desktop::CurrentModifiers();
+}

@@ -1,0 +1,86 @@
+/*
+ * BScreen: the display has one screen, the main one.
+ */
+#include <Screen.h>
+
+#include <OS.h>
+
+#include "Desktop.h"
+
+
+BScreen::BScreen(screen_id id)
+	:
+	fID(id),
+	fValid(id == B_MAIN_SCREEN_ID)
+{
+}
+
+
+BScreen::BScreen(BWindow* /*window*/)
+	:
+	fID(B_MAIN_SCREEN_ID),
+	fValid(true)
+{
+}
+
+
+BScreen::~BScreen()
+{
+}
+
+
+bool
+BScreen::IsValid()
+{
+	return fValid;
+}
+
+
+status_t
+BScreen::SetToNext()
+{
+	// There is no second screen.
+	return B_ERROR;
+}
+
+
+screen_id
+BScreen::ID()
+{
+	return fID;
+}
+
+
+BRect
+BScreen::Frame()
+{
+	if (!fValid)
+		return BRect(0, 0, 0, 0);
+	return BPrivate::Desktop::Default().ScreenFrame();
+}
+
+
+color_space
+BScreen::ColorSpace()
+{
+	return fValid ? B_RGB32 : B_NO_COLOR_SPACE;
+}
+
+
+status_t
+BScreen::WaitForRetrace()
+{
+	return WaitForRetrace(B_INFINITE_TIMEOUT);
+}
+
+
+status_t
+BScreen::WaitForRetrace(bigtime_t /*timeout*/)
+{
+	if (!fValid)
+		return B_ERROR;
+	// About one frame at 60 Hz, so that a loop pacing itself on the
+	// retrace neither spins nor stalls.
+	snooze(16667);
+	return B_OK;
+}

@@ -1,0 +1,971 @@
+/*
+ * BWindow: geometry, showing, the top view, input routing, keyboard
+ * navigation and drawing.
+ */
+#include <Window.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <Application.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <Screen.h>
+#include <View.h>
+
+#include <Framebuffer.h>
+#include <LooperPrivate.h>
+
+#include "Desktop.h"
+
+
+using BPrivate::Desktop;
+using BPrivate::LooperPrivate;
+
+
+namespace {
+
+
+// Asks the window's own thread to redraw what became invalid.
+const uint32 kMsgUpdate = '_UPD';
+
+// Pixels of a framebuffer side beyond which a size is a mistake, not a
+// window.
+const float kMaxFramebufferSide = 16384.0f;
+
+
+void
+LookAndFeelFor(window_type type, window_look* look, window_feel* feel)
+{
+	*feel = B_NORMAL_WINDOW_FEEL;
+	switch (type) {
+		case B_MODAL_WINDOW:
+			*look = B_MODAL_WINDOW_LOOK;
+			*feel = B_MODAL_APP_WINDOW_FEEL;
+			break;
+		case B_DOCUMENT_WINDOW:
+			*look = B_DOCUMENT_WINDOW_LOOK;
+			break;
+		case B_BORDERED_WINDOW:
+			*look = B_BORDERED_WINDOW_LOOK;
+			break;
+		case B_FLOATING_WINDOW:
+			*look = B_FLOATING_WINDOW_LOOK;
+			*feel = B_FLOATING_APP_WINDOW_FEEL;
+			break;
+		case B_TITLED_WINDOW:
+		case B_UNTYPED_WINDOW:
+		default:
+			*look = B_TITLED_WINDOW_LOOK;
+			break;
+	}
+}
+
+
+// Views in the order Tab visits them: depth first, a parent before its
+// children.
+void
+CollectViews(BView* view, std::vector<BView*>& views)
+{
+	for (int32 i = 0; BView* child = view->ChildAt(i); i++) {
+		views.push_back(child);
+		CollectViews(child, views);
+	}
+}
+
+
+}	// namespace
+
+
+BWindow::BWindow(BRect frame, const char* title, window_type type,
+	uint32 flags, uint32 workspace)
+	:
+	BLooper(title)
+{
+	window_look look;
+	window_feel feel;
+	LookAndFeelFor(type, &look, &feel);
+	_Init(frame, title, look, feel, flags, workspace);
+}
+
+
+BWindow::BWindow(BRect frame, const char* title, window_look look,
+	window_feel feel, uint32 flags, uint32 workspace)
+	:
+	BLooper(title)
+{
+	_Init(frame, title, look, feel, flags, workspace);
+}
+
+
+void
+BWindow::_Init(BRect frame, const char* title, window_look look,
+	window_feel feel, uint32 flags, uint32 workspace)
+{
+	fFrame = BRect(roundf(frame.left), roundf(frame.top), roundf(frame.right),
+		roundf(frame.bottom));
+	fTitle = title != NULL ? title : "";
+	fLook = look;
+	fFeel = feel;
+	fFlags = flags;
+	fWorkspaces = workspace;
+	fShowLevel = 1;
+	fActive = false;
+	fRunning = false;
+	fHostWindow = BPrivate::kNoHostWindow;
+	fTopView = NULL;
+	fFocus = NULL;
+	fMouseCapture = NULL;
+	fLastMouseView = NULL;
+	fUpdatePending = false;
+	fDrawing = false;
+	fFramebuffer.reset(new BPrivate::Framebuffer);
+	_ResizeFramebuffer();
+
+	fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	fTopView->_Attach(this);
+
+	fHostWindow = Desktop::Default().AddWindow(this, fFrame);
+	LooperPrivate::RegisterWindow(this, this);
+}
+
+
+BWindow::~BWindow()
+{
+	LooperPrivate::UnregisterWindow(this);
+	Desktop::Default().RemoveWindow(this);
+
+	// The views leave the window while it still is one, so that their
+	// hooks see a whole window; then they go with the top view.
+	if (fTopView != NULL) {
+		fTopView->_CallDetachedHooks();
+		fTopView->_CallAllDetachedHooks();
+		fTopView->_Detach();
+		delete fTopView;
+		fTopView = NULL;
+	}
+}
+
+
+void
+BWindow::Quit()
+{
+	if (fShowLevel <= 0) {
+		fShowLevel = 1;
+		Desktop::Default().WindowChanged(this, fFrame, false);
+		Desktop::Default().Backend().ShowWindow(fHostWindow, false);
+	}
+	BLooper::Quit();
+}
+
+
+// #pragma mark - The view tree
+
+
+void
+BWindow::AddChild(BView* child, BView* before)
+{
+	fTopView->AddChild(child, before);
+}
+
+
+bool
+BWindow::RemoveChild(BView* child)
+{
+	return fTopView->RemoveChild(child);
+}
+
+
+int32
+BWindow::CountChildren() const
+{
+	return fTopView->CountChildren();
+}
+
+
+BView*
+BWindow::ChildAt(int32 index) const
+{
+	return fTopView->ChildAt(index);
+}
+
+
+BView*
+BWindow::FindView(const char* name) const
+{
+	return fTopView->FindView(name);
+}
+
+
+BView*
+BWindow::FindView(BPoint point) const
+{
+	return _ViewAt(fTopView, point);
+}
+
+
+BView*
+BWindow::CurrentFocus() const
+{
+	return fFocus;
+}
+
+
+void
+BWindow::_SetFocus(BView* view)
+{
+	fFocus = view;
+	SetPreferredHandler(view);
+}
+
+
+void
+BWindow::_ViewDetached(BView* view)
+{
+	if (fFocus == view)
+		_SetFocus(NULL);
+	if (fMouseCapture == view)
+		fMouseCapture = NULL;
+	if (fLastMouseView == view)
+		fLastMouseView = NULL;
+}
+
+
+BView*
+BWindow::_ViewAt(BView* view, BPoint whereInWindow) const
+{
+	if (view == NULL || view->fHideCount > 0)
+		return NULL;
+	BRect frame = view->Bounds().OffsetByCopy(view->_WindowOffset());
+	if (!frame.Contains(whereInWindow))
+		return NULL;
+	// Later children lie on top of earlier ones.
+	for (int32 i = view->CountChildren() - 1; i >= 0; i--) {
+		if (BView* hit = _ViewAt(view->ChildAt(i), whereInWindow))
+			return hit;
+	}
+	return view;
+}
+
+
+// #pragma mark - Messages
+
+
+thread_id
+BWindow::Run()
+{
+	// Everything the window thread may read is set before it exists.
+	fRunning = true;
+	Desktop::Default().WindowStarted(this);
+	thread_id thread = BLooper::Run();
+	if (thread >= 0) {
+		std::string name = "w>" + fTitle;
+		rename_thread(thread, name.c_str());
+	}
+	return thread;
+}
+
+
+void
+BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (message == NULL)
+		return;
+
+	switch (message->what) {
+		case BPrivate::kMsgDesktopQuery:
+			// Whatever was invalid is drawn first, so that a query (or a
+			// sync) sees the window as it will be presented.
+			_Update();
+			Desktop::Default().HandleQuery(this, message);
+			break;
+
+		case kMsgUpdate:
+			fUpdatePending = false;
+			break;
+
+		case B_MOUSE_DOWN:
+		case B_MOUSE_UP:
+		case B_MOUSE_MOVED:
+			_HandleMouse(message);
+			break;
+
+		case B_KEY_DOWN:
+			if (!_HandleShortcut(message))
+				_HandleKey(message);
+			break;
+
+		case B_KEY_UP:
+			_HandleKey(message);
+			break;
+
+		case B_WINDOW_ACTIVATED:
+		{
+			bool active = true;
+			message->FindBool("active", &active);
+			if (active == fActive)
+				break;
+			fActive = active;
+			WindowActivated(active);
+			std::vector<BView*> views;
+			CollectViews(fTopView, views);
+			for (BView* view : views) {
+				if (view->Window() == this)
+					view->WindowActivated(active);
+			}
+			break;
+		}
+
+		case B_WINDOW_MOVED:
+		{
+			BPoint where;
+			if (message->FindPoint("where", &where) != B_OK)
+				break;
+			if (where != fFrame.LeftTop()) {
+				// The user moved it on the host.
+				fFrame.OffsetTo(where);
+				Desktop::Default().WindowChanged(this, fFrame, !IsHidden());
+			}
+			FrameMoved(where);
+			break;
+		}
+
+		case B_WINDOW_RESIZED:
+		{
+			float width = fFrame.Width();
+			float height = fFrame.Height();
+			message->FindFloat("width", &width);
+			message->FindFloat("height", &height);
+			FrameResized(width, height);
+			break;
+		}
+
+		default:
+			BLooper::DispatchMessage(message, handler);
+			break;
+	}
+
+	// The handler may have quit the window, which may be gone by now.
+	if (LooperPrivate::IsQuitting(this))
+		return;
+	_Update();
+}
+
+
+void
+BWindow::MessageReceived(BMessage* message)
+{
+	BLooper::MessageReceived(message);
+}
+
+
+bool
+BWindow::_HandleShortcut(BMessage* message)
+{
+	int32 modifiers = 0;
+	message->FindInt32("modifiers", &modifiers);
+	if ((modifiers & B_COMMAND_KEY) == 0)
+		return false;
+
+	const char* bytes = NULL;
+	if (message->FindString("bytes", &bytes) != B_OK || bytes == NULL)
+		return false;
+
+	if ((bytes[0] == 'w' || bytes[0] == 'W') && bytes[1] == '\0') {
+		if ((fFlags & B_NOT_CLOSABLE) != 0)
+			return false;
+		PostMessage(B_QUIT_REQUESTED);
+		return true;
+	}
+	if ((bytes[0] == 'q' || bytes[0] == 'Q') && bytes[1] == '\0') {
+		BMessage quit(B_QUIT_REQUESTED);
+		quit.AddBool("shortcut", true);
+		be_app_messenger.SendMessage(&quit);
+		return true;
+	}
+	return false;
+}
+
+
+void
+BWindow::_HandleKey(BMessage* message)
+{
+	const char* bytes = NULL;
+	if (message->FindString("bytes", &bytes) != B_OK || bytes == NULL)
+		bytes = "";
+	int32 length = (int32)strlen(bytes);
+
+	BView* target = fFocus;
+	if (message->what == B_KEY_DOWN) {
+		if (target != NULL)
+			target->KeyDown(bytes, length);
+		else if (bytes[0] == B_TAB) {
+			// Without a focus view, Tab starts from the top.
+			int32 modifiers = 0;
+			message->FindInt32("modifiers", &modifiers);
+			if ((modifiers & B_COMMAND_KEY) == 0) {
+				_Navigate(NULL, (modifiers & B_SHIFT_KEY) != 0,
+					(modifiers & B_CONTROL_KEY) != 0);
+			}
+		}
+	} else if (target != NULL)
+		target->KeyUp(bytes, length);
+}
+
+
+void
+BWindow::_HandleMouse(BMessage* message)
+{
+	BPoint where;
+	if (message->FindPoint("where", &where) != B_OK)
+		return;
+	int32 buttons = 0;
+	message->FindInt32("buttons", &buttons);
+
+	BView* under = _ViewAt(fTopView, where);
+	BView* target = fMouseCapture != NULL ? fMouseCapture : under;
+
+	if (message->what == B_MOUSE_MOVED && fMouseCapture == NULL
+		&& fLastMouseView != under) {
+		BView* left = fLastMouseView;
+		fLastMouseView = under;
+		if (left != NULL) {
+			BPoint local = where - left->_WindowOffset();
+			message->ReplacePoint("where", local);
+			left->MouseMoved(local, B_EXITED_VIEW, NULL);
+		}
+		if (under != NULL && under->Window() == this) {
+			BPoint local = where - under->_WindowOffset();
+			message->ReplacePoint("where", local);
+			under->MouseMoved(local, B_ENTERED_VIEW, NULL);
+		}
+		return;
+	}
+
+	if (target == NULL)
+		return;
+
+	BPoint local = where - target->_WindowOffset();
+	// Hooks that look at the message see the point in their own terms.
+	message->ReplacePoint("where", local);
+
+	switch (message->what) {
+		case B_MOUSE_DOWN:
+			target->MouseDown(local);
+			break;
+
+		case B_MOUSE_UP:
+			if (buttons == 0 && fMouseCapture == target) {
+				// Released before the hook, which may delete the view.
+				fMouseCapture = NULL;
+				target->fEventMask = 0;
+			}
+			target->MouseUp(local);
+			break;
+
+		case B_MOUSE_MOVED:
+		{
+			// While a view holds the pointer, the others hear nothing; the
+			// view under the pointer learns it was entered once released.
+			uint32 transit = target->Bounds().Contains(local)
+				? B_INSIDE_VIEW : B_OUTSIDE_VIEW;
+			target->MouseMoved(local, transit, NULL);
+			break;
+		}
+	}
+}
+
+
+// #pragma mark - Keyboard navigation
+
+
+void
+BWindow::_Navigate(BView* from, bool backwards, bool jump)
+{
+	std::vector<BView*> views;
+	CollectViews(fTopView, views);
+	if (views.empty())
+		return;
+
+	auto canFocus = [this](BView* view) {
+		return (view->Flags() & B_NAVIGABLE) != 0
+			&& !view->_IsHiddenUpTo(fTopView);
+	};
+	auto groupOf = [this](BView* view) {
+		for (; view != NULL && view != fTopView; view = view->fParent) {
+			if ((view->Flags() & B_NAVIGABLE_JUMP) != 0)
+				return view;
+		}
+		return fTopView;
+	};
+
+	int32 count = (int32)views.size();
+	int32 start = -1;
+	for (int32 i = 0; i < count; i++) {
+		if (views[i] == from)
+			start = i;
+	}
+
+	if (!jump) {
+		// From nowhere, forward begins at the first view and backward at
+		// the last.
+		int32 index = start;
+		if (index < 0)
+			index = backwards ? count : -1;
+		for (int32 step = 1; step <= count; step++) {
+			int32 next = ((index + (backwards ? -step : step)) % count
+				+ count) % count;
+			if (views[next] != from && canFocus(views[next])) {
+				views[next]->MakeFocus(true);
+				return;
+			}
+		}
+		return;
+	}
+
+	// Groups: the window itself for the views outside any group, then
+	// every B_NAVIGABLE_JUMP view, in Tab order.
+	std::vector<BView*> groups;
+	groups.push_back(fTopView);
+	for (BView* view : views) {
+		if ((view->Flags() & B_NAVIGABLE_JUMP) != 0
+			&& !view->_IsHiddenUpTo(fTopView)) {
+			groups.push_back(view);
+		}
+	}
+
+	BView* current = from != NULL ? groupOf(from) : NULL;
+	int32 groupCount = (int32)groups.size();
+	int32 currentIndex = -1;
+	for (int32 i = 0; i < groupCount; i++) {
+		if (groups[i] == current)
+			currentIndex = i;
+	}
+	if (currentIndex < 0)
+		currentIndex = backwards ? 0 : groupCount - 1;
+
+	for (int32 step = 1; step <= groupCount; step++) {
+		int32 next = ((currentIndex + (backwards ? -step : step)) % groupCount
+			+ groupCount) % groupCount;
+		BView* group = groups[next];
+		for (BView* view : views) {
+			if (groupOf(view) != group && view != group)
+				continue;
+			if (canFocus(view)) {
+				if (view != from)
+					view->MakeFocus(true);
+				return;
+			}
+		}
+	}
+}
+
+
+// #pragma mark - Hooks
+
+
+void
+BWindow::FrameMoved(BPoint /*newPosition*/)
+{
+}
+
+
+void
+BWindow::FrameResized(float /*newWidth*/, float /*newHeight*/)
+{
+}
+
+
+void
+BWindow::WindowActivated(bool /*active*/)
+{
+}
+
+
+bool
+BWindow::QuitRequested()
+{
+	return BLooper::QuitRequested();
+}
+
+
+// #pragma mark - Geometry
+
+
+BRect
+BWindow::Frame() const
+{
+	return fFrame;
+}
+
+
+BRect
+BWindow::Bounds() const
+{
+	return BRect(0, 0, fFrame.Width(), fFrame.Height());
+}
+
+
+void
+BWindow::MoveBy(float dx, float dy)
+{
+	MoveTo(fFrame.left + dx, fFrame.top + dy);
+}
+
+
+void
+BWindow::MoveTo(BPoint where)
+{
+	MoveTo(where.x, where.y);
+}
+
+
+void
+BWindow::MoveTo(float x, float y)
+{
+	// A position that is not a number is kept as it is: whoever asks for
+	// the frame then gets an answer that fails every comparison, which is
+	// how callers detect it.
+	x = roundf(x);
+	y = roundf(y);
+	if (x == fFrame.left && y == fFrame.top)
+		return;
+
+	fFrame.OffsetTo(x, y);
+	_FrameChanged();
+	Desktop::Default().Backend().MoveWindow(fHostWindow, fFrame.LeftTop());
+
+	BMessage moved(B_WINDOW_MOVED);
+	moved.AddPoint("where", fFrame.LeftTop());
+	moved.AddInt64("when", system_time());
+	PostMessage(&moved);
+}
+
+
+void
+BWindow::ResizeBy(float dx, float dy)
+{
+	ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
+}
+
+
+void
+BWindow::ResizeTo(float width, float height)
+{
+	if (!isfinite(width) || !isfinite(height))
+		return;
+	width = std::min(std::max(0.0f, roundf(width)), kMaxFramebufferSide - 1);
+	height = std::min(std::max(0.0f, roundf(height)), kMaxFramebufferSide - 1);
+	if (width == fFrame.Width() && height == fFrame.Height())
+		return;
+
+	fFrame.right = fFrame.left + width;
+	fFrame.bottom = fFrame.top + height;
+	_FrameChanged();
+	Desktop::Default().Backend().ResizeWindow(fHostWindow, width, height);
+	_ResizeFramebuffer();
+	fTopView->_SetFrame(Bounds());
+	_Invalidate(Bounds());
+
+	BMessage resized(B_WINDOW_RESIZED);
+	resized.AddFloat("width", width);
+	resized.AddFloat("height", height);
+	resized.AddInt64("when", system_time());
+	PostMessage(&resized);
+}
+
+
+void
+BWindow::CenterOnScreen()
+{
+	BRect screen = BScreen(this).Frame();
+	MoveTo(screen.left + (screen.Width() - fFrame.Width()) / 2,
+		screen.top + (screen.Height() - fFrame.Height()) / 2);
+}
+
+
+void
+BWindow::_FrameChanged()
+{
+	Desktop::Default().WindowChanged(this, fFrame, !IsHidden());
+}
+
+
+void
+BWindow::ConvertToScreen(BPoint* point) const
+{
+	if (point != NULL)
+		*point += fFrame.LeftTop();
+}
+
+
+BPoint
+BWindow::ConvertToScreen(BPoint point) const
+{
+	return point + fFrame.LeftTop();
+}
+
+
+void
+BWindow::ConvertFromScreen(BPoint* point) const
+{
+	if (point != NULL)
+		*point -= fFrame.LeftTop();
+}
+
+
+BPoint
+BWindow::ConvertFromScreen(BPoint point) const
+{
+	return point - fFrame.LeftTop();
+}
+
+
+void
+BWindow::ConvertToScreen(BRect* rect) const
+{
+	if (rect != NULL)
+		rect->OffsetBy(fFrame.LeftTop());
+}
+
+
+BRect
+BWindow::ConvertToScreen(BRect rect) const
+{
+	return rect.OffsetByCopy(fFrame.LeftTop());
+}
+
+
+void
+BWindow::ConvertFromScreen(BRect* rect) const
+{
+	if (rect != NULL)
+		rect->OffsetBy(-fFrame.left, -fFrame.top);
+}
+
+
+BRect
+BWindow::ConvertFromScreen(BRect rect) const
+{
+	return rect.OffsetByCopy(-fFrame.left, -fFrame.top);
+}
+
+
+// #pragma mark - Showing and activation
+
+
+void
+BWindow::Show()
+{
+	fShowLevel--;
+	if (fShowLevel == 0) {
+		_FrameChanged();
+		Desktop::Default().Backend().ShowWindow(fHostWindow, true);
+		_Invalidate(Bounds());
+	}
+
+	if (!fRunning)
+		Run();
+
+	if (fShowLevel == 0)
+		Activate(true);
+}
+
+
+void
+BWindow::Hide()
+{
+	fShowLevel++;
+	if (fShowLevel == 1) {
+		_FrameChanged();
+		Desktop::Default().Backend().ShowWindow(fHostWindow, false);
+	}
+}
+
+
+bool
+BWindow::IsHidden() const
+{
+	return fShowLevel > 0;
+}
+
+
+void
+BWindow::Activate(bool active)
+{
+	if (!active || IsHidden())
+		return;
+	Desktop::Default().WindowActivated(this);
+	BMessage message(B_WINDOW_ACTIVATED);
+	message.AddBool("active", true);
+	message.AddInt64("when", system_time());
+	PostMessage(&message);
+}
+
+
+bool
+BWindow::IsActive() const
+{
+	return fActive;
+}
+
+
+// #pragma mark - Identity
+
+
+const char*
+BWindow::Title() const
+{
+	return fTitle.c_str();
+}
+
+
+void
+BWindow::SetTitle(const char* title)
+{
+	fTitle = title != NULL ? title : "";
+	SetName(fTitle.c_str());
+	Desktop::Default().Backend().SetWindowTitle(fHostWindow, fTitle.c_str());
+	if (fRunning && Thread() >= 0) {
+		std::string name = "w>" + fTitle;
+		rename_thread(Thread(), name.c_str());
+	}
+}
+
+
+window_type
+BWindow::Type() const
+{
+	switch (fLook) {
+		case B_MODAL_WINDOW_LOOK:
+			return B_MODAL_WINDOW;
+		case B_DOCUMENT_WINDOW_LOOK:
+			return B_DOCUMENT_WINDOW;
+		case B_BORDERED_WINDOW_LOOK:
+			return B_BORDERED_WINDOW;
+		case B_FLOATING_WINDOW_LOOK:
+			return B_FLOATING_WINDOW;
+		case B_TITLED_WINDOW_LOOK:
+			return B_TITLED_WINDOW;
+		default:
+			return B_UNTYPED_WINDOW;
+	}
+}
+
+
+window_look
+BWindow::Look() const
+{
+	return fLook;
+}
+
+
+window_feel
+BWindow::Feel() const
+{
+	return fFeel;
+}
+
+
+uint32
+BWindow::Flags() const
+{
+	return fFlags;
+}
+
+
+status_t
+BWindow::SetFlags(uint32 flags)
+{
+	fFlags = flags;
+	return B_OK;
+}
+
+
+uint32
+BWindow::Workspaces() const
+{
+	return fWorkspaces;
+}
+
+
+// #pragma mark - Drawing
+
+
+void
+BWindow::_ResizeFramebuffer()
+{
+	float width = fFrame.Width() + 1;
+	float height = fFrame.Height() + 1;
+	if (!(width >= 0) || width > kMaxFramebufferSide)
+		width = 0;
+	if (!(height >= 0) || height > kMaxFramebufferSide)
+		height = 0;
+	fFramebuffer->SetSize((int32)width, (int32)height,
+		ui_color(B_PANEL_BACKGROUND_COLOR));
+}
+
+
+void
+BWindow::_Invalidate(BRect rectInWindow)
+{
+	rectInWindow = rectInWindow & Bounds();
+	if (!rectInWindow.IsValid())
+		return;
+	fUpdateRect = fUpdateRect.IsValid() ? fUpdateRect | rectInWindow
+		: rectInWindow;
+	if (fRunning && !fUpdatePending) {
+		fUpdatePending = true;
+		PostMessage(kMsgUpdate);
+	}
+}
+
+
+void
+BWindow::_Update()
+{
+	if (fUpdateRect.IsValid()) {
+		BRect update = fUpdateRect & Bounds();
+		fUpdateRect = BRect();
+		if (update.IsValid())
+			fTopView->_Draw(update);
+	}
+
+	if (!fFramebuffer->IsDirty() || IsHidden())
+		return;
+	Desktop::Default().Backend().Present(fHostWindow, *fFramebuffer,
+		fFramebuffer->DirtyRect());
+	fFramebuffer->ClearDirty();
+}
+
+
+void
+BWindow::UpdateIfNeeded()
+{
+	_Update();
+}
+
+
+bool
+BWindow::NeedsUpdate() const
+{
+	return fUpdateRect.IsValid();
+}
+
+
+void
+BWindow::Flush() const
+{
+	const_cast<BWindow*>(this)->_Update();
+}
+
+
+void
+BWindow::Sync() const
+{
+	const_cast<BWindow*>(this)->_Update();
+}
