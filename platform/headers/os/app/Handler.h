@@ -67,6 +67,7 @@ public:
 
 private:
 	friend class BLooper;
+	friend class BMessenger;
 
 								BHandler(const BHandler&) = delete;
 			BHandler&			operator=(const BHandler&) = delete;

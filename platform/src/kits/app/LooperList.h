@@ -1,0 +1,150 @@
+/*
+ * The team's loopers: each looper's queue, lock and thread, reachable by
+ * token so that a messenger can post to a looper that may be going away,
+ * and the list of windows the application asks before it quits.
+ */
+#ifndef _LOOPER_LIST_H
+#define _LOOPER_LIST_H
+
+
+#include <pthread.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <Message.h>
+#include <OS.h>
+#include <SupportDefs.h>
+
+
+class BLooper;
+class BWindow;
+
+
+namespace BPrivate {
+
+
+// The lock of a looper: owned by one thread at a time, nested per thread.
+// It outlives its looper, so that a thread waiting for it when the looper is
+// deleted wakes up and fails instead of touching freed memory.
+class LooperLock {
+public:
+			status_t			Acquire(bigtime_t timeout);
+			void				Release();
+			// Gives up every nesting level the calling thread holds and
+			// returns how many there were, for Restore().
+			int32				ReleaseAll();
+			void				Restore(int32 count);
+			void				Kill();
+
+			bool				IsHeldByCaller() const;
+			thread_id			Owner() const;
+			int32				Count() const;
+			int32				Requests() const;
+
+private:
+	mutable	std::mutex			fLock;
+			std::condition_variable fReleased;
+			thread_id			fOwner = -1;
+			int32				fCount = 0;
+			int32				fRequests = 0;
+			bool				fDead = false;
+};
+
+
+// The message queue of a looper. Unbounded: a post inside the team never
+// blocks, so a looper posting to itself or to a looper that waits for it
+// cannot deadlock.
+class MessageQueue {
+public:
+			status_t			Push(std::unique_ptr<BMessage> message);
+			// The next message, or NULL when the deadline passed first.
+			std::unique_ptr<BMessage> Pop(bigtime_t deadline);
+			bool				IsEmpty() const;
+			// Refuses further messages and hands back those still queued.
+			std::deque<std::unique_ptr<BMessage>> Close();
+
+private:
+	mutable	std::mutex			fLock;
+			std::condition_variable fArrived;
+			std::deque<std::unique_ptr<BMessage>> fMessages;
+			bool				fClosed = false;
+};
+
+
+struct LooperState {
+			BLooper*			looper = NULL;
+			BWindow*			window = NULL;
+			int32				token = -1;
+			// The looper's own token as a handler, for messages addressed
+			// to the looper itself.
+			int32				handlerToken = -1;
+			LooperLock			lock;
+			MessageQueue		queue;
+
+	// Guarded by the list's lock.
+			thread_id			thread = -1;
+			bool				threadRunning = false;
+			bool				quitting = false;
+			bool				registered = false;
+			bigtime_t			pulseRate = 0;
+};
+
+
+class LooperList {
+public:
+	static	LooperList&			Default();
+
+			void				Add(const std::shared_ptr<LooperState>& state);
+			void				Remove(const std::shared_ptr<LooperState>& state);
+
+			std::shared_ptr<LooperState> Find(int32 token) const;
+			std::shared_ptr<LooperState> Find(const BLooper* looper) const;
+			std::shared_ptr<LooperState> FindByThread(thread_id thread) const;
+
+			status_t			Post(int32 token,
+									std::unique_ptr<BMessage> message);
+
+			void				SetWindow(const BLooper* looper,
+									BWindow* window);
+			// Windows that have not begun to quit, in creation order.
+			std::vector<std::shared_ptr<LooperState>> Windows() const;
+			bool				IsWindowState(const LooperState& state) const;
+			BWindow*			WindowOf(const LooperState& state) const;
+
+	// Threads
+			void				ThreadStarted(
+									const std::shared_ptr<LooperState>& state,
+									thread_id thread);
+			void				ThreadEnded(
+									const std::shared_ptr<LooperState>& state);
+			void				WaitForThreadEnd(LooperState& state);
+			thread_id			Thread(const LooperState& state) const;
+			bool				IsThreadRunning(const LooperState& state) const;
+			// Marks the looper as quitting; false when it already was.
+			bool				SetQuitting(LooperState& state);
+			bool				IsQuitting(const BLooper* looper) const;
+			// Waits until no looper that has begun to quit is still running.
+			void				WaitForQuittingLoopers();
+
+			bigtime_t			PulseRate(const LooperState& state) const;
+			void				SetPulseRate(LooperState& state,
+									bigtime_t rate);
+
+private:
+	mutable	std::mutex			fLock;
+			std::condition_variable fThreadEnded;
+			std::vector<std::shared_ptr<LooperState>> fLoopers;
+			// Loopers whose thread has not ended yet, on the list or not.
+			std::vector<std::shared_ptr<LooperState>> fRunning;
+			int32				fNextToken = 1;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// _LOOPER_LIST_H

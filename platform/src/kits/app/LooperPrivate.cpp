@@ -1,0 +1,62 @@
+#include <LooperPrivate.h>
+
+#include <Looper.h>
+
+#include "LooperList.h"
+
+
+namespace BPrivate {
+
+
+void
+LooperPrivate::RegisterWindow(BLooper* looper, BWindow* window)
+{
+	if (looper == NULL || window == NULL)
+		return;
+	LooperList::Default().SetWindow(looper, window);
+}
+
+
+void
+LooperPrivate::UnregisterWindow(BLooper* looper)
+{
+	if (looper == NULL)
+		return;
+	LooperList::Default().SetWindow(looper, NULL);
+}
+
+
+int32
+LooperPrivate::CountWindows()
+{
+	return (int32)LooperList::Default().Windows().size();
+}
+
+
+BWindow*
+LooperPrivate::WindowAt(int32 index)
+{
+	std::vector<std::shared_ptr<LooperState>> windows
+		= LooperList::Default().Windows();
+	if (index < 0 || index >= (int32)windows.size())
+		return NULL;
+	return LooperList::Default().WindowOf(*windows[index]);
+}
+
+
+bool
+LooperPrivate::IsWindow(const BLooper* looper)
+{
+	std::shared_ptr<LooperState> state = LooperList::Default().Find(looper);
+	return state && LooperList::Default().IsWindowState(*state);
+}
+
+
+bool
+LooperPrivate::IsQuitting(const BLooper* looper)
+{
+	return LooperList::Default().IsQuitting(looper);
+}
+
+
+}	// namespace BPrivate

@@ -1,0 +1,1067 @@
+#include <Message.h>
+
+#include <ctype.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <Application.h>
+#include <Handler.h>
+#include <Looper.h>
+#include <Messenger.h>
+#include <Point.h>
+#include <Rect.h>
+
+#include "MessageData.h"
+#include "MessengerPrivate.h"
+
+
+using BPrivate::MessageData;
+using BPrivate::MessageField;
+using BPrivate::MessagePrivate;
+
+
+namespace {
+
+
+const MessageField*
+find_field(const MessageData& data, const char* name)
+{
+	if (name == NULL)
+		return NULL;
+	for (const MessageField& field : data.fields) {
+		if (field.name == name)
+			return &field;
+	}
+	return NULL;
+}
+
+
+MessageField*
+find_field(MessageData& data, const char* name)
+{
+	return const_cast<MessageField*>(
+		find_field(const_cast<const MessageData&>(data), name));
+}
+
+
+// The field and item a Find or Replace call names, with the platform's
+// codes for each way the lookup can fail.
+status_t
+locate(const MessageData& data, const char* name, type_code type,
+	int32 index, const MessageField** fieldFound)
+{
+	const MessageField* field = find_field(data, name);
+	if (field == NULL)
+		return B_NAME_NOT_FOUND;
+	if (type != B_ANY_TYPE && field->type != type)
+		return B_BAD_TYPE;
+	if (index < 0 || index >= field->Count())
+		return B_BAD_INDEX;
+	*fieldFound = field;
+	return B_OK;
+}
+
+
+template<typename Value>
+status_t
+find_value(const MessageData& data, const char* name, type_code type,
+	int32 index, Value* value)
+{
+	if (value == NULL)
+		return B_BAD_VALUE;
+	const MessageField* field;
+	status_t status = locate(data, name, type, index, &field);
+	if (status != B_OK)
+		return status;
+	const std::vector<uint8>& item = field->items[index];
+	if (item.size() != sizeof(Value))
+		return B_BAD_DATA;
+	memcpy(value, item.data(), sizeof(Value));
+	return B_OK;
+}
+
+
+}	// namespace
+
+
+// #pragma mark - BPrivate
+
+
+namespace BPrivate {
+
+
+void
+ReplyChannel::Deliver(std::unique_ptr<BMessage> message)
+{
+	std::lock_guard<std::mutex> guard(lock);
+	if (done)
+		return;
+	reply = std::move(message);
+	done = true;
+	arrived.notify_all();
+}
+
+
+void
+MessagePrivate::SetPrevious(const BMessage& previous)
+{
+	Data().previous.reset(new BMessage(previous));
+}
+
+
+void
+MessagePrivate::ForgetSender()
+{
+	Data().channel.reset();
+	Data().replyTo = BMessenger();
+}
+
+
+}	// namespace BPrivate
+
+
+// #pragma mark - BMessage
+
+
+BMessage::BMessage()
+	:
+	what(0),
+	fData(new MessageData)
+{
+}
+
+
+BMessage::BMessage(uint32 command)
+	:
+	what(command),
+	fData(new MessageData)
+{
+}
+
+
+BMessage::BMessage(const BMessage& other)
+	:
+	what(other.what),
+	fData(new MessageData)
+{
+	fData->fields = other.fData->fields;
+}
+
+
+BMessage::~BMessage()
+{
+	// A sender still waiting must not wait for ever for a message that
+	// nobody will answer.
+	if (fData->channel && !fData->replied) {
+		std::unique_ptr<BMessage> noReply(new BMessage(B_NO_REPLY));
+		MessagePrivate(noReply.get()).SetIsReply(true);
+		fData->channel->Deliver(std::move(noReply));
+	}
+}
+
+
+BMessage&
+BMessage::operator=(const BMessage& other)
+{
+	if (this != &other) {
+		what = other.what;
+		fData->fields = other.fData->fields;
+	}
+	return *this;
+}
+
+
+// #pragma mark - Statistics
+
+
+status_t
+BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFound,
+	type_code* typeFound, int32* countFound) const
+{
+	if (index < 0)
+		return B_BAD_INDEX;
+	int32 matching = 0;
+	for (MessageField& field : fData->fields) {
+		if (typeRequested != B_ANY_TYPE && field.type != typeRequested)
+			continue;
+		if (matching++ != index)
+			continue;
+		if (nameFound != NULL)
+			*nameFound = const_cast<char*>(field.name.c_str());
+		if (typeFound != NULL)
+			*typeFound = field.type;
+		if (countFound != NULL)
+			*countFound = field.Count();
+		return B_OK;
+	}
+	return matching == 0 ? B_BAD_TYPE : B_BAD_INDEX;
+}
+
+
+status_t
+BMessage::GetInfo(const char* name, type_code* typeFound,
+	int32* countFound) const
+{
+	const MessageField* field = find_field(*fData, name);
+	if (field == NULL)
+		return name == NULL ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	if (typeFound != NULL)
+		*typeFound = field->type;
+	if (countFound != NULL)
+		*countFound = field->Count();
+	return B_OK;
+}
+
+
+status_t
+BMessage::GetInfo(const char* name, type_code* typeFound,
+	bool* fixedSize) const
+{
+	const MessageField* field = find_field(*fData, name);
+	if (field == NULL)
+		return name == NULL ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	if (typeFound != NULL)
+		*typeFound = field->type;
+	if (fixedSize != NULL)
+		*fixedSize = field->fixedSize;
+	return B_OK;
+}
+
+
+int32
+BMessage::CountNames(type_code type) const
+{
+	int32 count = 0;
+	for (const MessageField& field : fData->fields) {
+		if (type == B_ANY_TYPE || field.type == type)
+			count++;
+	}
+	return count;
+}
+
+
+bool
+BMessage::IsEmpty() const
+{
+	return fData->fields.empty();
+}
+
+
+bool
+BMessage::IsSystem() const
+{
+	char a = char(what >> 24);
+	char b = char(what >> 16);
+	char c = char(what >> 8);
+	char d = char(what);
+	return a == '_' && isupper((uchar)b) && isupper((uchar)c)
+		&& isupper((uchar)d);
+}
+
+
+bool
+BMessage::IsReply() const
+{
+	return fData->isReply;
+}
+
+
+void
+BMessage::PrintToStream() const
+{
+	char code[5] = {
+		char(what >> 24), char(what >> 16), char(what >> 8), char(what), 0
+	};
+	bool printable = true;
+	for (int i = 0; i < 4; i++) {
+		if (!isprint((uchar)code[i]))
+			printable = false;
+	}
+	if (printable)
+		printf("BMessage('%s') {\n", code);
+	else
+		printf("BMessage(0x%08x) {\n", (unsigned)what);
+
+	for (const MessageField& field : fData->fields) {
+		uint32 type = field.type;
+		char typeCode[5] = {
+			char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0
+		};
+		for (int32 i = 0; i < field.Count(); i++) {
+			printf("        %s[%d] = '%s' ", field.name.c_str(), (int)i,
+				typeCode);
+			if (field.type == B_MESSAGE_TYPE) {
+				printf("(message 0x%08x)\n", (unsigned)field.messages[i]->what);
+				continue;
+			}
+			const std::vector<uint8>& item = field.items[i];
+			const void* bytes = item.data();
+			switch (field.type) {
+				case B_INT32_TYPE:
+					printf("%d\n", (int)*(const int32*)bytes);
+					break;
+				case B_INT64_TYPE:
+					printf("%lld\n", (long long)*(const int64*)bytes);
+					break;
+				case B_BOOL_TYPE:
+					printf("%s\n", *(const bool*)bytes ? "true" : "false");
+					break;
+				case B_FLOAT_TYPE:
+					printf("%g\n", (double)*(const float*)bytes);
+					break;
+				case B_DOUBLE_TYPE:
+					printf("%g\n", *(const double*)bytes);
+					break;
+				case B_STRING_TYPE:
+					printf("\"%s\"\n", (const char*)bytes);
+					break;
+				default:
+					printf("(%zu bytes)\n", item.size());
+					break;
+			}
+		}
+	}
+	printf("    }\n");
+}
+
+
+status_t
+BMessage::Rename(const char* oldEntry, const char* newEntry)
+{
+	if (oldEntry == NULL || newEntry == NULL)
+		return B_BAD_VALUE;
+	MessageField* field = find_field(*fData, oldEntry);
+	if (field == NULL)
+		return B_NAME_NOT_FOUND;
+	if (strcmp(oldEntry, newEntry) == 0)
+		return B_OK;
+	RemoveName(newEntry);
+	field = find_field(*fData, oldEntry);
+	field->name = newEntry;
+	return B_OK;
+}
+
+
+// #pragma mark - Delivery
+
+
+bool
+BMessage::WasDelivered() const
+{
+	return fData->delivered;
+}
+
+
+bool
+BMessage::IsSourceWaiting() const
+{
+	return fData->channel && !fData->replied;
+}
+
+
+bool
+BMessage::IsSourceRemote() const
+{
+	// Messages travel inside the team only.
+	return false;
+}
+
+
+BMessenger
+BMessage::ReturnAddress() const
+{
+	return fData->replyTo;
+}
+
+
+const BMessage*
+BMessage::Previous() const
+{
+	return fData->previous.get();
+}
+
+
+bool
+BMessage::WasDropped() const
+{
+	return false;
+}
+
+
+// #pragma mark - Replying
+
+
+status_t
+BMessage::SendReply(uint32 command, BHandler* replyTo)
+{
+	BMessage reply(command);
+	return SendReply(&reply, replyTo);
+}
+
+
+status_t
+BMessage::SendReply(BMessage* reply, BHandler* replyTo, bigtime_t timeout)
+{
+	BMessenger messenger;
+	if (replyTo != NULL)
+		messenger = BMessenger(replyTo);
+	return _SendReply(reply, messenger, NULL, timeout, B_INFINITE_TIMEOUT);
+}
+
+
+status_t
+BMessage::SendReply(BMessage* reply, BMessenger replyTo, bigtime_t timeout)
+{
+	return _SendReply(reply, replyTo, NULL, timeout, B_INFINITE_TIMEOUT);
+}
+
+
+status_t
+BMessage::SendReply(uint32 command, BMessage* replyToReply)
+{
+	BMessage reply(command);
+	return SendReply(&reply, replyToReply);
+}
+
+
+status_t
+BMessage::SendReply(BMessage* reply, BMessage* replyToReply,
+	bigtime_t sendTimeout, bigtime_t replyTimeout)
+{
+	if (replyToReply == NULL)
+		return B_BAD_VALUE;
+	return _SendReply(reply, BMessenger(), replyToReply, sendTimeout,
+		replyTimeout);
+}
+
+
+status_t
+BMessage::_SendReply(BMessage* reply, const BMessenger& replyTo,
+	BMessage* replyToReply, bigtime_t sendTimeout, bigtime_t replyTimeout)
+{
+	if (reply == NULL)
+		return B_BAD_VALUE;
+	if (fData->replied)
+		return B_DUPLICATE_REPLY;
+
+	if (fData->channel) {
+		// The sender waits in SendMessage(): hand the answer over directly.
+		std::unique_ptr<BMessage> copy(new BMessage(*reply));
+		MessagePrivate copyPrivate(copy.get());
+		copyPrivate.SetIsReply(true);
+		copyPrivate.SetDelivered();
+		copyPrivate.SetPrevious(*this);
+		copyPrivate.SetReplyTo(replyTo);
+		std::shared_ptr<BPrivate::ReplyChannel> answer;
+		if (replyToReply != NULL) {
+			answer = std::make_shared<BPrivate::ReplyChannel>();
+			copyPrivate.SetChannel(answer);
+		}
+		fData->replied = true;
+		fData->channel->Deliver(std::move(copy));
+		if (answer) {
+			std::unique_lock<std::mutex> lock(answer->lock);
+			bool arrived = true;
+			if (replyTimeout == B_INFINITE_TIMEOUT) {
+				answer->arrived.wait(lock, [&answer] { return answer->done; });
+			} else {
+				arrived = answer->arrived.wait_for(lock,
+					std::chrono::microseconds(replyTimeout < 0 ? 0 : replyTimeout),
+					[&answer] { return answer->done; });
+			}
+			if (!arrived)
+				return B_TIMED_OUT;
+			*replyToReply = *answer->reply;
+			MessagePrivate(replyToReply).SetIsReply(true);
+		}
+		return B_OK;
+	}
+
+	if (!fData->replyTo.IsValid())
+		return B_BAD_REPLY;
+
+	fData->replied = true;
+	BMessage copy(*reply);
+	MessagePrivate(&copy).SetIsReply(true);
+	MessagePrivate(&copy).SetPrevious(*this);
+	status_t status;
+	if (replyToReply != NULL) {
+		status = fData->replyTo.SendMessage(&copy, replyToReply, sendTimeout,
+			replyTimeout);
+	} else
+		status = fData->replyTo.SendMessage(&copy, replyTo, sendTimeout);
+	if (status != B_OK)
+		fData->replied = false;
+	return status;
+}
+
+
+// #pragma mark - Data
+
+
+status_t
+BMessage::AddData(const char* name, type_code type, const void* data,
+	ssize_t numBytes, bool isFixedSize, int32 count)
+{
+	(void)count;
+	if (name == NULL || name[0] == '\0' || numBytes < 0
+		|| (data == NULL && numBytes > 0) || type == B_MESSAGE_TYPE) {
+		return B_BAD_VALUE;
+	}
+	MessageField* field = find_field(*fData, name);
+	if (field == NULL) {
+		fData->fields.push_back(MessageField{name, type, isFixedSize, {}, {}});
+		field = &fData->fields.back();
+	} else {
+		if (field->type != type)
+			return B_BAD_TYPE;
+		if (field->fixedSize && !field->items.empty()
+			&& (ssize_t)field->items[0].size() != numBytes) {
+			return B_BAD_VALUE;
+		}
+	}
+	const uint8* bytes = static_cast<const uint8*>(data);
+	field->items.emplace_back(bytes, bytes + numBytes);
+	return B_OK;
+}
+
+
+status_t
+BMessage::RemoveData(const char* name, int32 index)
+{
+	if (name == NULL || index < 0)
+		return B_BAD_VALUE;
+	for (auto field = fData->fields.begin(); field != fData->fields.end();
+			field++) {
+		if (field->name != name)
+			continue;
+		if (index >= field->Count())
+			return B_BAD_INDEX;
+		if (field->type == B_MESSAGE_TYPE)
+			field->messages.erase(field->messages.begin() + index);
+		else
+			field->items.erase(field->items.begin() + index);
+		if (field->Count() == 0)
+			fData->fields.erase(field);
+		return B_OK;
+	}
+	return B_NAME_NOT_FOUND;
+}
+
+
+status_t
+BMessage::RemoveName(const char* name)
+{
+	if (name == NULL)
+		return B_BAD_VALUE;
+	for (auto field = fData->fields.begin(); field != fData->fields.end();
+			field++) {
+		if (field->name == name) {
+			fData->fields.erase(field);
+			return B_OK;
+		}
+	}
+	return B_NAME_NOT_FOUND;
+}
+
+
+status_t
+BMessage::MakeEmpty()
+{
+	fData->fields.clear();
+	return B_OK;
+}
+
+
+status_t
+BMessage::FindData(const char* name, type_code type, const void** data,
+	ssize_t* numBytes) const
+{
+	return FindData(name, type, 0, data, numBytes);
+}
+
+
+status_t
+BMessage::FindData(const char* name, type_code type, int32 index,
+	const void** data, ssize_t* numBytes) const
+{
+	if (data == NULL)
+		return B_BAD_VALUE;
+	*data = NULL;
+	const MessageField* field;
+	status_t status = locate(*fData, name, type, index, &field);
+	if (status != B_OK)
+		return status;
+	if (field->type == B_MESSAGE_TYPE)
+		return B_BAD_TYPE;
+	*data = field->items[index].data();
+	if (numBytes != NULL)
+		*numBytes = (ssize_t)field->items[index].size();
+	return B_OK;
+}
+
+
+status_t
+BMessage::ReplaceData(const char* name, type_code type, const void* data,
+	ssize_t numBytes)
+{
+	return ReplaceData(name, type, 0, data, numBytes);
+}
+
+
+status_t
+BMessage::ReplaceData(const char* name, type_code type, int32 index,
+	const void* data, ssize_t numBytes)
+{
+	if (numBytes < 0 || (data == NULL && numBytes > 0))
+		return B_BAD_VALUE;
+	const MessageField* found;
+	status_t status = locate(*fData, name, type, index, &found);
+	if (status != B_OK)
+		return status;
+	MessageField* field = const_cast<MessageField*>(found);
+	if (field->type == B_MESSAGE_TYPE)
+		return B_BAD_TYPE;
+	if (field->fixedSize && (ssize_t)field->items[index].size() != numBytes)
+		return B_BAD_VALUE;
+	const uint8* bytes = static_cast<const uint8*>(data);
+	field->items[index].assign(bytes, bytes + numBytes);
+	return B_OK;
+}
+
+
+bool
+BMessage::HasData(const char* name, type_code type, int32 index) const
+{
+	const MessageField* field;
+	return locate(*fData, name, type, index, &field) == B_OK;
+}
+
+
+// #pragma mark - Typed fields
+
+
+#define DEFINE_TYPED_FIELD(TYPENAME, TYPE, TYPECODE)						\
+status_t																	\
+BMessage::Add##TYPENAME(const char* name, TYPE value)						\
+{																			\
+	return AddData(name, TYPECODE, &value, sizeof(TYPE), true);			\
+}																			\
+																			\
+																			\
+status_t																	\
+BMessage::Find##TYPENAME(const char* name, TYPE* value) const				\
+{																			\
+	return find_value(*fData, name, TYPECODE, 0, value);					\
+}																			\
+																			\
+																			\
+status_t																	\
+BMessage::Find##TYPENAME(const char* name, int32 index, TYPE* value) const	\
+{																			\
+	return find_value(*fData, name, TYPECODE, index, value);				\
+}																			\
+																			\
+																			\
+status_t																	\
+BMessage::Replace##TYPENAME(const char* name, TYPE value)					\
+{																			\
+	return ReplaceData(name, TYPECODE, 0, &value, sizeof(TYPE));			\
+}																			\
+																			\
+																			\
+status_t																	\
+BMessage::Replace##TYPENAME(const char* name, int32 index, TYPE value)		\
+{																			\
+	return ReplaceData(name, TYPECODE, index, &value, sizeof(TYPE));		\
+}																			\
+																			\
+																			\
+bool																		\
+BMessage::Has##TYPENAME(const char* name, int32 index) const				\
+{																			\
+	return HasData(name, TYPECODE, index);									\
+}
+
+DEFINE_TYPED_FIELD(Int8, int8, B_INT8_TYPE)
+DEFINE_TYPED_FIELD(UInt8, uint8, B_UINT8_TYPE)
+DEFINE_TYPED_FIELD(Int16, int16, B_INT16_TYPE)
+DEFINE_TYPED_FIELD(UInt16, uint16, B_UINT16_TYPE)
+DEFINE_TYPED_FIELD(Int32, int32, B_INT32_TYPE)
+DEFINE_TYPED_FIELD(UInt32, uint32, B_UINT32_TYPE)
+DEFINE_TYPED_FIELD(Int64, int64, B_INT64_TYPE)
+DEFINE_TYPED_FIELD(UInt64, uint64, B_UINT64_TYPE)
+DEFINE_TYPED_FIELD(Bool, bool, B_BOOL_TYPE)
+DEFINE_TYPED_FIELD(Float, float, B_FLOAT_TYPE)
+DEFINE_TYPED_FIELD(Double, double, B_DOUBLE_TYPE)
+
+#undef DEFINE_TYPED_FIELD
+
+
+status_t
+BMessage::AddRect(const char* name, BRect rect)
+{
+	float values[4] = { rect.left, rect.top, rect.right, rect.bottom };
+	return AddData(name, B_RECT_TYPE, values, sizeof(values), true);
+}
+
+
+status_t
+BMessage::FindRect(const char* name, BRect* rect) const
+{
+	return FindRect(name, 0, rect);
+}
+
+
+status_t
+BMessage::FindRect(const char* name, int32 index, BRect* rect) const
+{
+	if (rect == NULL)
+		return B_BAD_VALUE;
+	float values[4];
+	status_t status = find_value(*fData, name, B_RECT_TYPE, index, &values);
+	if (status == B_OK)
+		*rect = BRect(values[0], values[1], values[2], values[3]);
+	return status;
+}
+
+
+status_t
+BMessage::ReplaceRect(const char* name, BRect rect)
+{
+	return ReplaceRect(name, 0, rect);
+}
+
+
+status_t
+BMessage::ReplaceRect(const char* name, int32 index, BRect rect)
+{
+	float values[4] = { rect.left, rect.top, rect.right, rect.bottom };
+	return ReplaceData(name, B_RECT_TYPE, index, values, sizeof(values));
+}
+
+
+bool
+BMessage::HasRect(const char* name, int32 index) const
+{
+	return HasData(name, B_RECT_TYPE, index);
+}
+
+
+status_t
+BMessage::AddPoint(const char* name, BPoint point)
+{
+	float values[2] = { point.x, point.y };
+	return AddData(name, B_POINT_TYPE, values, sizeof(values), true);
+}
+
+
+status_t
+BMessage::FindPoint(const char* name, BPoint* point) const
+{
+	return FindPoint(name, 0, point);
+}
+
+
+status_t
+BMessage::FindPoint(const char* name, int32 index, BPoint* point) const
+{
+	if (point == NULL)
+		return B_BAD_VALUE;
+	float values[2];
+	status_t status = find_value(*fData, name, B_POINT_TYPE, index, &values);
+	if (status == B_OK)
+		*point = BPoint(values[0], values[1]);
+	return status;
+}
+
+
+status_t
+BMessage::ReplacePoint(const char* name, BPoint point)
+{
+	return ReplacePoint(name, 0, point);
+}
+
+
+status_t
+BMessage::ReplacePoint(const char* name, int32 index, BPoint point)
+{
+	float values[2] = { point.x, point.y };
+	return ReplaceData(name, B_POINT_TYPE, index, values, sizeof(values));
+}
+
+
+bool
+BMessage::HasPoint(const char* name, int32 index) const
+{
+	return HasData(name, B_POINT_TYPE, index);
+}
+
+
+status_t
+BMessage::AddString(const char* name, const char* string)
+{
+	if (string == NULL)
+		return B_BAD_VALUE;
+	return AddData(name, B_STRING_TYPE, string, strlen(string) + 1, false);
+}
+
+
+status_t
+BMessage::FindString(const char* name, const char** string) const
+{
+	return FindString(name, 0, string);
+}
+
+
+status_t
+BMessage::FindString(const char* name, int32 index, const char** string) const
+{
+	if (string == NULL)
+		return B_BAD_VALUE;
+	const void* data;
+	ssize_t size;
+	status_t status = FindData(name, B_STRING_TYPE, index, &data, &size);
+	if (status != B_OK)
+		return status;
+	// Strings added as raw data may lack their terminator.
+	if (size == 0 || static_cast<const char*>(data)[size - 1] != '\0')
+		return B_BAD_DATA;
+	*string = static_cast<const char*>(data);
+	return B_OK;
+}
+
+
+status_t
+BMessage::ReplaceString(const char* name, const char* string)
+{
+	return ReplaceString(name, 0, string);
+}
+
+
+status_t
+BMessage::ReplaceString(const char* name, int32 index, const char* string)
+{
+	if (string == NULL)
+		return B_BAD_VALUE;
+	return ReplaceData(name, B_STRING_TYPE, index, string, strlen(string) + 1);
+}
+
+
+bool
+BMessage::HasString(const char* name, int32 index) const
+{
+	return HasData(name, B_STRING_TYPE, index);
+}
+
+
+status_t
+BMessage::AddPointer(const char* name, const void* pointer)
+{
+	return AddData(name, B_POINTER_TYPE, &pointer, sizeof(pointer), true);
+}
+
+
+status_t
+BMessage::FindPointer(const char* name, void** pointer) const
+{
+	return FindPointer(name, 0, pointer);
+}
+
+
+status_t
+BMessage::FindPointer(const char* name, int32 index, void** pointer) const
+{
+	return find_value(*fData, name, B_POINTER_TYPE, index, pointer);
+}
+
+
+status_t
+BMessage::ReplacePointer(const char* name, const void* pointer)
+{
+	return ReplacePointer(name, 0, pointer);
+}
+
+
+status_t
+BMessage::ReplacePointer(const char* name, int32 index, const void* pointer)
+{
+	return ReplaceData(name, B_POINTER_TYPE, index, &pointer,
+		sizeof(pointer));
+}
+
+
+bool
+BMessage::HasPointer(const char* name, int32 index) const
+{
+	return HasData(name, B_POINTER_TYPE, index);
+}
+
+
+namespace {
+
+
+struct FlatMessenger {
+	int32	team;
+	int32	looper;
+	int32	handler;
+};
+
+
+FlatMessenger
+flatten_messenger(BMessenger messenger)
+{
+	BPrivate::MessengerPrivate access(messenger);
+	return FlatMessenger{access.Team(), access.LooperToken(),
+		access.HandlerToken()};
+}
+
+
+}	// namespace
+
+
+status_t
+BMessage::AddMessenger(const char* name, BMessenger messenger)
+{
+	FlatMessenger flat = flatten_messenger(messenger);
+	return AddData(name, B_MESSENGER_TYPE, &flat, sizeof(flat), true);
+}
+
+
+status_t
+BMessage::FindMessenger(const char* name, BMessenger* messenger) const
+{
+	return FindMessenger(name, 0, messenger);
+}
+
+
+status_t
+BMessage::FindMessenger(const char* name, int32 index,
+	BMessenger* messenger) const
+{
+	if (messenger == NULL)
+		return B_BAD_VALUE;
+	FlatMessenger flat;
+	status_t status = find_value(*fData, name, B_MESSENGER_TYPE, index, &flat);
+	if (status == B_OK)
+		BPrivate::MessengerPrivate(*messenger).SetTo(flat.team, flat.looper,
+			flat.handler);
+	return status;
+}
+
+
+status_t
+BMessage::ReplaceMessenger(const char* name, BMessenger messenger)
+{
+	return ReplaceMessenger(name, 0, messenger);
+}
+
+
+status_t
+BMessage::ReplaceMessenger(const char* name, int32 index,
+	BMessenger messenger)
+{
+	FlatMessenger flat = flatten_messenger(messenger);
+	return ReplaceData(name, B_MESSENGER_TYPE, index, &flat, sizeof(flat));
+}
+
+
+bool
+BMessage::HasMessenger(const char* name, int32 index) const
+{
+	return HasData(name, B_MESSENGER_TYPE, index);
+}
+
+
+status_t
+BMessage::AddMessage(const char* name, const BMessage* message)
+{
+	if (name == NULL || name[0] == '\0' || message == NULL)
+		return B_BAD_VALUE;
+	MessageField* field = find_field(*fData, name);
+	if (field == NULL) {
+		fData->fields.push_back(
+			MessageField{name, B_MESSAGE_TYPE, false, {}, {}});
+		field = &fData->fields.back();
+	} else if (field->type != B_MESSAGE_TYPE)
+		return B_BAD_TYPE;
+	field->messages.push_back(std::make_shared<const BMessage>(*message));
+	return B_OK;
+}
+
+
+status_t
+BMessage::FindMessage(const char* name, BMessage* message) const
+{
+	return FindMessage(name, 0, message);
+}
+
+
+status_t
+BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
+{
+	if (message == NULL)
+		return B_BAD_VALUE;
+	const MessageField* field;
+	status_t status = locate(*fData, name, B_MESSAGE_TYPE, index, &field);
+	if (status == B_OK)
+		*message = *field->messages[index];
+	return status;
+}
+
+
+status_t
+BMessage::ReplaceMessage(const char* name, const BMessage* message)
+{
+	return ReplaceMessage(name, 0, message);
+}
+
+
+status_t
+BMessage::ReplaceMessage(const char* name, int32 index,
+	const BMessage* message)
+{
+	if (message == NULL)
+		return B_BAD_VALUE;
+	const MessageField* field;
+	status_t status = locate(*fData, name, B_MESSAGE_TYPE, index, &field);
+	if (status == B_OK) {
+		const_cast<MessageField*>(field)->messages[index]
+			= std::make_shared<const BMessage>(*message);
+	}
+	return status;
+}
+
+
+bool
+BMessage::HasMessage(const char* name, int32 index) const
+{
+	return HasData(name, B_MESSAGE_TYPE, index);
+}
+
+
+// #pragma mark - Convenience
+
+
+int32
+BMessage::GetInt32(const char* name, int32 defaultValue) const
+{
+	int32 value;
+	return FindInt32(name, &value) == B_OK ? value : defaultValue;
+}
+
+
+bool
+BMessage::GetBool(const char* name, bool defaultValue) const
+{
+	bool value;
+	return FindBool(name, &value) == B_OK ? value : defaultValue;
+}
+
+
+const char*
+BMessage::GetString(const char* name, const char* defaultValue) const
+{
+	const char* value;
+	return FindString(name, &value) == B_OK ? value : defaultValue;
+}

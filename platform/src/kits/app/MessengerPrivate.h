@@ -1,0 +1,52 @@
+/*
+ * The tokens a messenger carries, for the kit's own use.
+ */
+#ifndef _MESSENGER_PRIVATE_H
+#define _MESSENGER_PRIVATE_H
+
+
+#include <memory>
+
+#include <Messenger.h>
+
+
+namespace BPrivate {
+
+
+struct ReplyChannel;
+
+
+class MessengerPrivate {
+public:
+	explicit					MessengerPrivate(BMessenger& messenger)
+									: fMessenger(messenger) {}
+
+			int32				LooperToken() const
+									{ return fMessenger.fLooperToken; }
+			int32				HandlerToken() const
+									{ return fMessenger.fHandlerToken; }
+			team_id				Team() const { return fMessenger.fTeam; }
+			void				SetTo(team_id team, int32 looperToken,
+									int32 handlerToken)
+									{
+										fMessenger.fTeam = team;
+										fMessenger.fLooperToken = looperToken;
+										fMessenger.fHandlerToken = handlerToken;
+									}
+
+	// Queues a copy of the message for the target. The copy carries the
+	// reply address and, for a synchronous send, the reply channel.
+			status_t			Deliver(const BMessage& message,
+									const BMessenger& replyTo,
+									const std::shared_ptr<ReplyChannel>&
+										channel) const;
+
+private:
+			BMessenger&			fMessenger;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// _MESSENGER_PRIVATE_H

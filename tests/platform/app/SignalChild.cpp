@@ -1,0 +1,61 @@
+/*
+ * The child of the signal test: an application with one window whose
+ * destructor writes "saved" to the file named on the command line. It says
+ * "ready" on standard output once the window runs, then waits to be told
+ * to quit.
+ */
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <Application.h>
+
+#include "TestWindow.h"
+
+
+namespace {
+
+
+class ChildApp : public BApplication {
+public:
+	explicit ChildApp(const char* path)
+		:
+		BApplication("application/x-vnd.Test-SignalChild"),
+		fPath(path)
+	{
+	}
+
+	void ReadyToRun() override
+	{
+		TestWindow* window = new TestWindow("saving window");
+		std::string path = fPath;
+		window->fOnDestroyed = [path] {
+			FILE* file = fopen(path.c_str(), "w");
+			if (file != NULL) {
+				fputs("saved", file);
+				fclose(file);
+			}
+		};
+		window->Run();
+		ssize_t written = write(STDOUT_FILENO, "ready\n", 6);
+		(void)written;
+	}
+
+private:
+	std::string	fPath;
+};
+
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	if (argc < 2)
+		return 2;
+	ChildApp app(argv[1]);
+	app.Run();
+	return 0;
+}
