@@ -129,11 +129,15 @@ TEST_F(AttachTest, BlockStartsAtTheNextPageAfterTheElfData)
 	};
 	// Unaligned, exactly on a boundary (no gap), one byte past one.
 	const Case kCases[] = { { 5000, 8192 }, { 8192, 8192 }, { 8193, 12288 } };
-	for (const Case& placement : kCases) {
-		SCOPED_TRACE(placement.end);
-		ByteVector elf = make_elf64(placement.end);
-		write_bytes(fPath, elf);
-		EXPECT_EQ(AttachAndCheck(elf, placement.end), placement.offset);
+	for (bool is64 : { true, false }) {
+		for (const Case& placement : kCases) {
+			SCOPED_TRACE(std::to_string(is64 ? 64 : 32) + "-bit, end "
+				+ std::to_string(placement.end));
+			ByteVector elf = is64 ? make_elf64(placement.end)
+				: make_elf32((uint32)placement.end, 4096);
+			write_bytes(fPath, elf);
+			EXPECT_EQ(AttachAndCheck(elf, placement.end), placement.offset);
+		}
 	}
 }
 

@@ -4,6 +4,7 @@
  */
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "RcTestSupport.h"
+#include "ElfImage.h"
 #include "RdefCompiler.h"
+#include "ResourceFile.h"
 #include "ResourceFormat.h"
 #include "ResourceReader.h"
 #include "ResourceWriter.h"
@@ -240,3 +243,22 @@ TEST(ResourceBlockTest, EmptyAndLargeListsStayReadable)
 
 
 }	// namespace
+
+
+#ifdef RC_PANEL_EXECUTABLE
+TEST(PanelExecutableTest, TheBuildPutTheBlockAtTheNextPageAfterTheElfData)
+{
+	ByteVector block;
+	std::string error;
+	ASSERT_EQ(build_resource_block(panel_resources(), block, error), B_OK);
+	ByteVector file = read_bytes(RC_PANEL_EXECUTABLE);
+	ElfLayout layout;
+	ASSERT_EQ(read_elf_layout(file.data(), file.size(), layout, error), B_OK)
+		<< error;
+	uint64 start = round_up(layout.dataEnd, 4096);
+	ASSERT_EQ(file.size(), start + block.size());
+	for (uint64 i = layout.dataEnd; i < start; i++)
+		ASSERT_EQ(file[i], 0) << "gap byte " << i;
+	EXPECT_TRUE(std::equal(block.begin(), block.end(), file.begin() + start));
+}
+#endif
