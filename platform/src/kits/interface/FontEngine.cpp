@@ -22,6 +22,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 
 
 namespace BPrivate {
@@ -491,9 +493,18 @@ FontEngine::Data::Load(FaceEntry& entry)
 	if (entry.failed)
 		return false;
 
-	if (library == NULL && !libraryFailed && FT_Init_FreeType(&library) != 0) {
-		library = NULL;
-		libraryFailed = true;
+	if (library == NULL && !libraryFailed) {
+		if (FT_Init_FreeType(&library) != 0) {
+			library = NULL;
+			libraryFailed = true;
+		} else {
+			// The hinting engine decides every advance; pin it, so that
+			// FREETYPE_PROPERTIES in someone's environment cannot change
+			// the widths layouts were made with.
+			FT_UInt version = TT_INTERPRETER_VERSION_40;
+			FT_Property_Set(library, "truetype", "interpreter-version",
+				&version);
+		}
 	}
 	if (library == NULL || !Resolve(entry)
 		|| FT_New_Face(library, entry.path.c_str(), entry.index, &entry.face)
