@@ -140,8 +140,10 @@ is_disabled(uint32 flags)
 const ControlLook&
 ControlLook::Default()
 {
-	static const ControlLook sLook;
-	return sLook;
+	// Never destroyed, like the fonts it draws with: window threads may
+	// still draw while the process exits.
+	static const ControlLook* sLook = new ControlLook;
+	return *sLook;
 }
 
 

@@ -106,6 +106,37 @@ next_code_point(const uint8*& bytes, const uint8* end)
 }
 
 
+// fontconfig is needed only while files are looked up. Its configuration
+// is loaded for a batch of lookups and dropped afterwards, which keeps its
+// caches from staying mapped for the whole run; nested sessions share one.
+class ConfigSession {
+public:
+	ConfigSession(FcConfig*& slot)
+		:
+		fSlot(slot),
+		fOwner(slot == NULL)
+	{
+		if (fOwner)
+			fSlot = FcInitLoadConfigAndFonts();
+	}
+
+	~ConfigSession()
+	{
+		if (fOwner && fSlot != NULL) {
+			FcConfigDestroy(fSlot);
+			fSlot = NULL;
+		}
+	}
+
+	ConfigSession(const ConfigSession&) = delete;
+	ConfigSession& operator=(const ConfigSession&) = delete;
+
+private:
+	FcConfig*&	fSlot;
+	bool		fOwner;
+};
+
+
 }	// namespace
 
 
@@ -119,6 +150,7 @@ struct FontEngine::Data {
 	std::unordered_map<uint64, CachedGlyph> glyphs;
 
 	bool				Resolve(FaceEntry& entry);
+	bool				ResolveOne(FaceEntry& entry);
 	bool				Load(FaceEntry& entry);
 	FT_F26Dot6			PixelSize(float size) const;
 	CachedGlyph*		Glyph(uint16 faceID, FT_F26Dot6 size, uint32 codePoint,
@@ -135,8 +167,10 @@ struct FontEngine::Data {
 FontEngine&
 FontEngine::Default()
 {
-	static FontEngine sEngine;
-	return sEngine;
+	// Never destroyed: window threads may still measure or draw text while
+	// the process runs its exit handlers.
+	static FontEngine* sEngine = new FontEngine;
+	return *sEngine;
 }
 
 
@@ -196,6 +230,7 @@ FontEngine::FindFace(const char* family, const char* style, uint16* _faceID)
 		}
 	}
 
+	ConfigSession session(fData->config);
 	FaceEntry entry;
 	status_t status = fData->Match(family, style, -1, -1, entry);
 	if (status != B_OK)
@@ -226,6 +261,7 @@ FontEngine::FindFace(const char* family, uint16 face, uint16* _faceID)
 		}
 	}
 
+	ConfigSession session(fData->config);
 	FaceEntry entry;
 	status_t status = fData->Match(family, NULL,
 		bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
@@ -373,11 +409,8 @@ status_t
 FontEngine::Data::Match(const char* family, const char* style, int weight,
 	int slant, FaceEntry& entry)
 {
-	if (config == NULL) {
-		config = FcInitLoadConfigAndFonts();
-		if (config == NULL)
-			return B_NAME_NOT_FOUND;
-	}
+	if (config == NULL)
+		return B_NAME_NOT_FOUND;
 
 	FcPattern* pattern = FcPatternCreate();
 	if (pattern == NULL)
@@ -466,6 +499,19 @@ FontEngine::Data::Resolve(FaceEntry& entry)
 	if (entry.failed)
 		return false;
 
+	// The system faces are wanted together, so they share one session.
+	ConfigSession session(config);
+	for (size_t i = 0; i <= kFixedFace && i < faces.size(); i++) {
+		if (&faces[i] != &entry && !faces[i].resolved && !faces[i].failed)
+			ResolveOne(faces[i]);
+	}
+	return ResolveOne(entry);
+}
+
+
+bool
+FontEngine::Data::ResolveOne(FaceEntry& entry)
+{
 	FaceEntry found;
 	if (Match(entry.family.c_str(), entry.style.c_str(), -1, -1, found)
 			!= B_OK) {
