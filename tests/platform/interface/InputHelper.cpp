@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include <Message.h>
+#include <OS.h>
 #include <Screen.h>
 #include <View.h>
 #include <Window.h>
@@ -95,6 +96,7 @@ main(int argc, char** argv)
 
 	HelperWindow* window = new HelperWindow;
 	window->Show();
+	thread_id thread = window->Thread();
 	printf("ready\n");
 	fflush(stdout);
 
@@ -105,6 +107,11 @@ main(int argc, char** argv)
 			[] { return sIsClosed; })) {
 		return 3;
 	}
+	lock.unlock();
+	// The window tells us from its destructor; the rest of its teardown
+	// must end before this process does.
+	status_t result;
+	wait_for_thread(thread, &result);
 	printf("closed\n");
 	return 0;
 }

@@ -62,6 +62,7 @@ DisplayFailure(const char* text)
 
 Desktop::Desktop()
 	:
+	fEventLoopDone(false),
 	fNextWindowID(1),
 	fNextQueryID(1),
 	fButtons(0),
@@ -123,8 +124,26 @@ Desktop::_OpenBackend()
 		DisplayFailure(line.c_str());
 	}
 
-	DisplayBackend* backend = fBackend.get();
-	std::thread([backend] { backend->RunEventLoop(); }).detach();
+	std::thread([this] {
+		fBackend->RunEventLoop();
+		std::lock_guard<std::mutex> locker(fLock);
+		fEventLoopDone = true;
+		fQueryDone.notify_all();
+	}).detach();
+	atexit(_StopAtExit);
+}
+
+
+void
+Desktop::_StopAtExit()
+{
+	// The event loop may sit in a kernel kit call; it has to be out of it
+	// before exit() tears down the kit's tables under it.
+	Desktop& desktop = Default();
+	desktop.fBackend->StopEventLoop();
+	std::unique_lock<std::mutex> locker(desktop.fLock);
+	desktop.fQueryDone.wait_for(locker, std::chrono::seconds(2),
+		[&desktop] { return desktop.fEventLoopDone; });
 }
 
 

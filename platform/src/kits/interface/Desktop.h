@@ -101,6 +101,7 @@ private:
 								~Desktop() = default;
 
 			void				_OpenBackend();
+	static	void				_StopAtExit();
 			WindowEntry*		_EntryFor(const BWindow* window);
 			WindowEntry*		_EntryFor(host_window_id id);
 			WindowEntry*		_FrontWindow();
@@ -115,6 +116,7 @@ private:
 			std::mutex			fLock;
 			std::condition_variable fQueryDone;
 			std::unique_ptr<DisplayBackend> fBackend;
+			bool				fEventLoopDone;
 			std::vector<WindowEntry> fWindows;
 			host_window_id		fNextWindowID;
 			std::map<int64, Query> fQueries;
