@@ -34,7 +34,7 @@ public:
 			void				SetModifierMask(uint32 mask);
 			uint32				GetModifierMask();
 
-	static	const int32			kModifierCount = 5;
+	static	constexpr int32		kModifierCount = 5;
 	static	const ModifierEntry	ModifierList[kModifierCount];
 
 private:
