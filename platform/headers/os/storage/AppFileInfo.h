@@ -1,0 +1,78 @@
+/*
+ * An application's identity as its executable file carries it: signature,
+ * file type, launch flags and version records, read from its resources.
+ */
+#ifndef _APP_FILE_INFO_H
+#define _APP_FILE_INFO_H
+
+
+#include <memory>
+
+#include <StorageDefs.h>
+#include <SupportDefs.h>
+
+
+class BFile;
+class BResources;
+
+
+enum version_kind {
+	B_APP_VERSION_KIND,
+	B_SYSTEM_VERSION_KIND
+};
+
+
+enum {
+	B_DEVELOPMENT_VERSION = 0,
+	B_ALPHA_VERSION,
+	B_BETA_VERSION,
+	B_GAMMA_VERSION,
+	B_GOLDEN_MASTER_VERSION,
+	B_FINAL_VERSION
+};
+
+
+struct version_info {
+	uint32	major;
+	uint32	middle;
+	uint32	minor;
+	uint32	variety;
+	uint32	internal;
+	char	short_info[64];
+	char	long_info[256];
+};
+
+
+class BAppFileInfo {
+public:
+								BAppFileInfo();
+								BAppFileInfo(BFile* file);
+	virtual						~BAppFileInfo();
+
+			status_t			SetTo(BFile* file);
+			status_t			InitCheck() const;
+
+	// Each fails with B_ENTRY_NOT_FOUND when the file lacks the resource
+	// and B_BAD_DATA when it has the wrong size; the output then stays as
+	// it was. Strings need B_MIME_TYPE_LENGTH bytes of room.
+			status_t			GetType(char* type) const;
+			status_t			GetSignature(char* signature) const;
+			status_t			GetAppFlags(uint32* flags) const;
+			status_t			GetVersionInfo(version_info* info,
+									version_kind kind) const;
+
+private:
+								BAppFileInfo(const BAppFileInfo&);
+			BAppFileInfo&		operator=(const BAppFileInfo&);
+
+			status_t			_GetString(const char* name, int32 id,
+									char* string) const;
+			const void*			_Find(type_code type, const char* name,
+									int32 id, size_t* size) const;
+
+			std::unique_ptr<BResources> fResources;
+			status_t			fInitStatus;
+};
+
+
+#endif	// _APP_FILE_INFO_H
