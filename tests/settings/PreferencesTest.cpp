@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,6 +189,25 @@ TEST_F(PreferencesTest, MissingSettingsDirectoryIsNeverCreated)
 	}
 	EXPECT_FALSE(fs::exists(fScratch.HomeDirectory()));
 	EXPECT_TRUE(fs::is_empty(fScratch.Path()));
+}
+
+
+TEST_F(PreferencesTest, FailedDirectoryLookupMeansNoFile)
+{
+	WriteFile(kLongFile);
+
+	// A root too long for any path makes find_directory fail; the record
+	// then works on its defaults and touches nothing. The scratch
+	// directory puts LIBBE_ROOT back when the test ends.
+	std::string tooLong = fScratch.Path() + std::string(B_PATH_NAME_LENGTH, 'x');
+	setenv("LIBBE_ROOT", tooLong.c_str(), 1);
+	{
+		Preferences prefs;
+		EXPECT_EQ(prefs.fToggleMask, 0x40u);
+		EXPECT_EQ(prefs.fWindowCorner, BPoint(10000.0f, 10000.0f));
+		EXPECT_EQ(prefs.OpenFile(B_WRITE_ONLY | B_CREATE_FILE), nullptr);
+	}
+	EXPECT_EQ(FileBytes(), kLongFile);
 }
 
 
