@@ -7,6 +7,7 @@ endif()
 if(SDL2_FOUND)
 	list(APPEND interface_sources
 		"${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp"
+		"${CMAKE_CURRENT_LIST_DIR}/SdlConnection.cpp"
 		"${CMAKE_CURRENT_LIST_DIR}/SdlInput.cpp")
 	list(APPEND interface_libs PkgConfig::SDL2)
 	list(APPEND display_backends sdl)

@@ -4,9 +4,11 @@
 #include "SdlBackend.h"
 
 #include <math.h>
+#include <poll.h>
 #include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include <Framebuffer.h>
 
+#include "SdlConnection.h"
 #include "SdlInput.h"
 
 
@@ -87,13 +90,16 @@ SdlBackend::SdlBackend(DisplayClient& client)
 	:
 	fClient(client),
 	fExitAfterPresent(false),
+	fWakeFD(-1),
 	fWakePending(false),
+	fSdlWakeups(false),
 	fQuit(false),
 	fStarted(false),
 	fStartStatus(B_NO_INIT),
 	fStopRequested(false),
 	fScreenFrame(0, 0, 1023, 767),
 	fWakeEventType(0),
+	fXConnection(-1),
 	fButtons(0),
 	fMenuDown(false)
 {
@@ -108,20 +114,21 @@ SdlBackend::~SdlBackend()
 	{
 		std::lock_guard<std::mutex> locker(fLock);
 		fQuit = true;
-		if (fStartStatus == B_OK) {
-			SDL_Event wake = {};
-			wake.type = fWakeEventType;
-			SDL_PushEvent(&wake);
-		}
+		_WakeLocked();
 	}
 	fCondition.notify_all();
 
 	if (fThread.joinable()) {
-		if (std::this_thread::get_id() == fThreadID)
+		if (std::this_thread::get_id() == fThreadID) {
+			// Torn down from one of our own events: the thread cleans up
+			// after itself, and keeps the descriptor it still sleeps on.
 			fThread.detach();
-		else
-			fThread.join();
+			return;
+		}
+		fThread.join();
 	}
+	if (fWakeFD >= 0)
+		close(fWakeFD);
 }
 
 
@@ -130,6 +137,10 @@ SdlBackend::Init()
 {
 	if (!HasDisplay())
 		return B_NO_INIT;
+
+	fWakeFD = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+	if (fWakeFD < 0)
+		return B_NO_MORE_FDS;
 
 	fThread = std::thread(&SdlBackend::_Thread, this);
 
@@ -214,42 +225,53 @@ SdlBackend::_Loop()
 {
 	while (true) {
 		_RunCommands();
-
-		if (fWindows.empty()) {
-			// SDL can only sleep in the window system with a window to be
-			// woken through; without one it would poll.
-			std::unique_lock<std::mutex> locker(fLock);
-			fCondition.wait(locker,
-				[this] { return fQuit || !fCommands.empty(); });
-			if (fQuit)
-				return;
-			continue;
-		}
-
 		{
 			std::lock_guard<std::mutex> locker(fLock);
 			if (fQuit)
 				return;
 		}
 
+		// One event at a time, and the commands in between, so that a
+		// window the kit has closed gets no more events.
+		SDL_PumpEvents();
 		SDL_Event event;
-		int timeout = fPendingKey.active ? kTextWaitMilliseconds : -1;
-		if (SDL_WaitEventTimeout(&event, timeout) == 0) {
-			if (fPendingKey.active) {
-				_FlushPendingKey();
-				continue;
-			}
-			// SDL could not wait; rather than spin, give the commands a
-			// moment to arrive.
-			std::unique_lock<std::mutex> locker(fLock);
-			fCondition.wait_for(locker, std::chrono::milliseconds(100),
-				[this] { return fQuit || !fCommands.empty(); });
+		if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT,
+				SDL_LASTEVENT) == 1) {
+			if (event.type != fWakeEventType)
+				_HandleEvent(event);
 			continue;
 		}
-		if (event.type == fWakeEventType)
-			continue;
-		_HandleEvent(event);
+
+		int timeout = fPendingKey.active ? kTextWaitMilliseconds : -1;
+		if (!_Wait(timeout) && fPendingKey.active)
+			_FlushPendingKey();
 	}
+}
+
+
+bool
+SdlBackend::_Wait(int timeout)
+{
+	if (fWindows.empty() || fXConnection >= 0) {
+		// After SDL_PumpEvents() nothing is left in Xlib's queue, so
+		// whatever comes next arrives on the connection's socket.
+		struct pollfd descriptors[2] = {
+			{fWakeFD, POLLIN, 0},
+			{fXConnection, POLLIN, 0}
+		};
+		int count = fXConnection >= 0 ? 2 : 1;
+		int ready = poll(descriptors, count, timeout);
+		if ((descriptors[0].revents & POLLIN) != 0) {
+			uint64 value;
+			while (read(fWakeFD, &value, sizeof(value)) > 0)
+				;
+		}
+		return ready != 0;
+	}
+
+	// Another window system: SDL does the waiting, and _WakeLocked() reaches
+	// it through its event queue.
+	return SDL_WaitEventTimeout(NULL, timeout) != 0;
 }
 
 
@@ -287,9 +309,23 @@ SdlBackend::_PostLocked(Command command)
 		return;
 
 	fCommands.push_back(std::move(command));
-	fCondition.notify_all();
 	if (!fWakePending) {
 		fWakePending = true;
+		_WakeLocked();
+	}
+}
+
+
+void
+SdlBackend::_WakeLocked()
+{
+	if (fWakeFD < 0)
+		return;
+	uint64 one = 1;
+	// A full counter already means "wake up"; nothing is lost.
+	ssize_t written = write(fWakeFD, &one, sizeof(one));
+	(void)written;
+	if (fSdlWakeups && fStartStatus == B_OK) {
 		SDL_Event wake = {};
 		wake.type = fWakeEventType;
 		SDL_PushEvent(&wake);
@@ -387,6 +423,14 @@ SdlBackend::_Open(host_window_id window, BRect frame, const std::string& title)
 		(int)frame.Width() + 1, (int)frame.Height() + 1, SDL_WINDOW_HIDDEN);
 	if (sdlWindow == NULL)
 		return B_ERROR;
+
+	if (fXConnection < 0) {
+		fXConnection = SdlConnectionFD(sdlWindow);
+		if (fXConnection < 0) {
+			std::lock_guard<std::mutex> locker(fLock);
+			fSdlWakeups = true;
+		}
+	}
 
 	HostWindow& host = fWindows[window];
 	host.window = sdlWindow;

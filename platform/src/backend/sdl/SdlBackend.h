@@ -5,8 +5,10 @@
  * SDL's video functions must all be called from one thread, and the kit
  * calls a backend from many (each window presents from its own). So the
  * backend keeps a thread of its own, "sdl display": it initialises SDL,
- * owns every SDL window and waits in SDL_WaitEvent. Other threads hand it
- * commands through a small queue and wake it with an SDL user event.
+ * owns every SDL window and sleeps on the X connection. Other threads hand
+ * it commands through a small queue and wake it through an eventfd; SDL's
+ * own cross-thread wake-up is not used on X11, since it sends to a window
+ * that the display thread may be destroying at that moment.
  * Pixels cross over in a per-window staging copy, so Present() never
  * waits for the display.
  */
@@ -99,6 +101,10 @@ private:
 			void				_RunCommands();
 			void				_Post(Command command);
 			void				_PostLocked(Command command);
+			void				_WakeLocked();
+			// Sleeps until an event or a command comes, or timeout (in
+			// milliseconds, -1 for none) passes; false on the latter.
+			bool				_Wait(int timeout);
 			status_t			_Call(std::function<status_t()> command);
 
 			HostWindow*			_Find(host_window_id window);
@@ -129,7 +135,11 @@ private:
 			std::mutex			fLock;
 			std::condition_variable fCondition;
 			std::vector<Command> fCommands;
+			int					fWakeFD;
 			bool				fWakePending;
+			// Whether SDL's own event queue has to carry the wake-ups
+			// (a window system whose connection we cannot wait on).
+			bool				fSdlWakeups;
 			bool				fQuit;
 			bool				fStarted;
 			status_t			fStartStatus;
@@ -140,6 +150,7 @@ private:
 
 			// Display thread only.
 			std::map<host_window_id, HostWindow> fWindows;
+			int					fXConnection;
 			uint32				fButtons;
 			bool				fMenuDown;
 			PendingKey			fPendingKey;
