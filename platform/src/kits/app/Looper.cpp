@@ -515,6 +515,10 @@ void
 BLooper::_QuitRequested(BMessage* message)
 {
 	bool agreed = QuitRequested();
+	// Counted as quitting before the answer goes out: an application that
+	// hears "yes" must find this looper among those it waits for.
+	if (agreed)
+		LooperList::Default().SetQuitting(*fState);
 	if (message->IsSourceWaiting()) {
 		BMessage reply(B_REPLY);
 		reply.AddBool("result", agreed);
