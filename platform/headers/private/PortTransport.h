@@ -60,8 +60,9 @@ private:
 SocketDescriptor open_datagram_socket();
 
 // The name space every address starts with: "libbe/u<uid>" for the user, or
-// the one LIBBE_PORT_NAMESPACE names.
-std::string port_namespace();
+// the one LIBBE_PORT_NAMESPACE names. The user is the effective one at the
+// first call (or the first after a fork).
+const std::string& port_namespace();
 
 // Port names as they appear inside addresses: cut to the platform's 31
 // bytes, bytes that would break an address or a line of /proc/net/unix
@@ -85,6 +86,13 @@ port_id port_home_id(const std::string& encodedName);
 
 // True when a socket is bound at the address. Sends nothing.
 bool probe_address(const PortAddress& address);
+
+// The calling thread's client socket: unbound, kept for probes and small
+// sends, closed when the thread ends; -1 when none can be made.
+int thread_client_socket();
+// In a child made by fork(): the child's client socket would be the
+// parent's, and the child may go on as another user; both are made anew.
+void forget_after_fork();
 
 
 // What a port's marker tells about it.

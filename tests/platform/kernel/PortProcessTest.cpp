@@ -218,6 +218,9 @@ TEST(PortProcessTest, LookupsAndWritesLeaveNoDescriptorOpen)
 	port_id port = start_owner(child, 4096, "counted port");
 	ASSERT_GE(port, 0);
 
+	// The thread's one client socket is made by its first lookup and kept;
+	// after that, nothing may pile up.
+	ASSERT_EQ(find_port("counted port"), port);
 	int before = count_descriptors();
 	for (int i = 0; i < 1000; i++) {
 		ASSERT_EQ(find_port("counted port"), port);

@@ -62,20 +62,15 @@ wait_error(WaitResult result)
 }
 
 
-static bool
-is_own_user(uid_t uid)
-{
-	return uid == getuid() || uid == geteuid();
-}
-
-
 // #pragma mark -
 
 
 LocalPort::LocalPort(port_id id, int32 capacity, const char* name)
 	:
 	fID(id),
-	fCapacity(capacity)
+	fCapacity(capacity),
+	fUser(getuid()),
+	fEffectiveUser(geteuid())
 {
 	size_t length = strnlen(name, B_OS_NAME_LENGTH - 1);
 	memcpy(fName, name, length);
@@ -386,7 +381,7 @@ LocalPort::_ReceiveOne(Message& message, bool& done)
 		if (item->cmsg_type == SCM_CREDENTIALS) {
 			struct ucred credentials;
 			memcpy(&credentials, CMSG_DATA(item), sizeof(credentials));
-			trusted = is_own_user(credentials.uid);
+			trusted = credentials.uid == fUser || credentials.uid == fEffectiveUser;
 		} else if (item->cmsg_type == SCM_RIGHTS) {
 			// Nobody sends descriptors to a port; do not keep them open.
 			size_t count = (item->cmsg_len - CMSG_LEN(0)) / sizeof(int);

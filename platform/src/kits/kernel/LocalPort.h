@@ -72,6 +72,9 @@ private:
 			port_id				fID;
 			int32				fCapacity;
 			char				fName[B_OS_NAME_LENGTH];
+	// Whose messages are taken: the owner's users when the port was made.
+			uid_t				fUser;
+			uid_t				fEffectiveUser;
 
 			SocketDescriptor	fReceiver;
 			SocketDescriptor	fMarker;

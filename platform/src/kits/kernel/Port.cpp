@@ -29,6 +29,8 @@ using namespace BPrivate;
 // Past this size the sender's socket buffer needs to grow for the datagram
 // to fit at all.
 static const size_t kDefaultSendLimit = 200 * 1024;
+// Up to this size a message goes through the thread's client socket first.
+static const size_t kClientSocketSendLimit = 16 * 1024;
 
 
 static Deadline
@@ -84,19 +86,35 @@ send_error(int error)
 }
 
 
+// Tries the thread's client socket, without waiting. Messages still in a
+// receiver's kernel queue count against the socket that sent them, so a
+// shared socket could be held up by some other, stuck port: when it cannot
+// send at once, the caller goes on with a socket of its own.
+static bool
+write_through_client_socket(const struct msghdr& message, status_t& status)
+{
+	int client = thread_client_socket();
+	if (client < 0)
+		return false;
+	for (;;) {
+		if (sendmsg(client, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) {
+			status = B_OK;
+			return true;
+		}
+		if (errno == EINTR)
+			continue;
+		if (errno == EAGAIN)
+			return false;
+		status = send_error(errno);
+		return true;
+	}
+}
+
+
 static status_t
 write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 	uint32 flags, Deadline deadline)
 {
-	SocketDescriptor socket = open_datagram_socket();
-	if (!socket.IsValid())
-		return status_from_errno();
-	if (size > kDefaultSendLimit) {
-		int bufferSize = (int)(size + kPortHeaderSize + 64 * 1024);
-		setsockopt(socket.Get(), SOL_SOCKET, SO_SNDBUF, &bufferSize,
-			sizeof(bufferSize));
-	}
-
 	PortAddress address = port_receive_address(id);
 	struct iovec parts[2] = {
 		{ &code, kPortHeaderSize },
@@ -107,6 +125,19 @@ write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 	message.msg_namelen = address.length;
 	message.msg_iov = parts;
 	message.msg_iovlen = size > 0 ? 2 : 1;
+
+	status_t status;
+	if (size <= kClientSocketSendLimit && write_through_client_socket(message, status))
+		return status;
+
+	SocketDescriptor socket = open_datagram_socket();
+	if (!socket.IsValid())
+		return status_from_errno();
+	if (size > kDefaultSendLimit) {
+		int bufferSize = (int)(size + kPortHeaderSize + 64 * 1024);
+		setsockopt(socket.Get(), SOL_SOCKET, SO_SNDBUF, &bufferSize,
+			sizeof(bufferSize));
+	}
 
 	bool connected = false;
 	bool waited = false;

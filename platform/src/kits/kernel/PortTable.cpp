@@ -175,6 +175,7 @@ PortTable::_ChildAfterFork()
 	for (auto& entry : table.fPorts)
 		entry.second->AbandonAfterFork();
 	sAbandoned->merge(table.fPorts);
+	forget_after_fork();
 	table.fNextCandidate = first_candidate();
 	table.fLock.unlock();
 }

@@ -17,6 +17,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <atomic>
+
 
 namespace BPrivate {
 
@@ -25,6 +27,16 @@ namespace BPrivate {
 // the longest address (a marker) stays within sun_path.
 static const size_t kMaxEncodedName = 40;
 static const size_t kMaxEncodedNamespace = 30;
+
+// Making a socket costs several times what using one does, and a lookup
+// plus a write would otherwise make two.
+static thread_local SocketDescriptor sClientSocket;
+
+// Every port call needs the name space; asking the host for the user each
+// time would cost a system call per call.
+static std::atomic<uid_t> sNamespaceUser((uid_t)-1);
+static thread_local std::string sNamespaceSetting;
+static thread_local std::string sNamespace;
 
 
 static uint64
@@ -134,17 +146,30 @@ open_datagram_socket()
 }
 
 
-std::string
+const std::string&
 port_namespace()
 {
 	const char* chosen = getenv("LIBBE_PORT_NAMESPACE");
-	if (chosen == NULL || chosen[0] == '\0')
-		return "libbe/u" + std::to_string(geteuid());
+	if (chosen == NULL)
+		chosen = "";
+	if (!sNamespace.empty() && sNamespaceSetting == chosen)
+		return sNamespace;
 
+	sNamespaceSetting = chosen;
+	if (chosen[0] == '\0') {
+		uid_t user = sNamespaceUser.load(std::memory_order_relaxed);
+		if (user == (uid_t)-1) {
+			user = geteuid();
+			sNamespaceUser.store(user, std::memory_order_relaxed);
+		}
+		sNamespace = "libbe/u" + std::to_string(user);
+		return sNamespace;
+	}
 	std::string encoded = percent_encode(chosen, strlen(chosen));
 	if (encoded.size() > kMaxEncodedNamespace)
 		encoded = hash_form(chosen);
-	return "libbe/n/" + encoded;
+	sNamespace = "libbe/n/" + encoded;
+	return sNamespace;
 }
 
 
@@ -204,14 +229,37 @@ port_home_id(const std::string& encodedName)
 }
 
 
+int
+thread_client_socket()
+{
+	if (!sClientSocket.IsValid())
+		sClientSocket = open_datagram_socket();
+	return sClientSocket.Get();
+}
+
+
+void
+forget_after_fork()
+{
+	sClientSocket.Reset();
+	sNamespaceUser = (uid_t)-1;
+	sNamespace.clear();
+}
+
+
 bool
 probe_address(const PortAddress& address)
 {
+	// Connecting a datagram socket only checks that someone is bound there
+	// and sends nothing; a failed connect leaves the socket as it was.
+	int client = thread_client_socket();
+	if (client >= 0) {
+		return connect(client, (const struct sockaddr*)&address.address,
+			address.length) == 0;
+	}
 	SocketDescriptor probe = open_datagram_socket();
-	if (!probe.IsValid())
-		return false;
-	return connect(probe.Get(), (const struct sockaddr*)&address.address,
-		address.length) == 0;
+	return probe.IsValid() && connect(probe.Get(),
+		(const struct sockaddr*)&address.address, address.length) == 0;
 }
 
 
