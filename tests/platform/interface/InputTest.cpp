@@ -463,6 +463,17 @@ TEST(InputChannelTest, AnotherProcessDrivesTheWindowThroughBeInput)
 	EXPECT_EQ(helper.ReadLine(), "Second focus");
 	EXPECT_EQ(RunBeInput(port, {"key", "NoSuchKey"}), 2);
 
+	std::string shot = std::string(BE_TEST_BINARY_DIR) + "/input-test-"
+		+ std::to_string(getpid()) + ".png";
+	ASSERT_EQ(RunBeInput(port, {"screenshot", shot}), 0);
+	FILE* file = fopen(shot.c_str(), "rb");
+	ASSERT_NE(file, nullptr);
+	unsigned char signature[8] = {};
+	EXPECT_EQ(fread(signature, 1, sizeof(signature), file), sizeof(signature));
+	fclose(file);
+	unlink(shot.c_str());
+	EXPECT_EQ(memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
+
 	ASSERT_EQ(RunBeInput(port, {"close"}), 0);
 	EXPECT_EQ(helper.ReadLine(), "closed");
 	EXPECT_EQ(helper.Wait(), 0);
