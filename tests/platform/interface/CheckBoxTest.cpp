@@ -61,8 +61,9 @@ TEST_P(CheckBoxGestureTest, TogglesOnlyOnAReleaseInside)
 	}
 	driver.MouseUp(fixture.ScreenPoint(box, gesture.up));
 
-	if (gesture.toggles)
+	if (gesture.toggles) {
 		ASSERT_TRUE(fixture.Window()->WaitFor(1));
+	}
 	fixture.Settle();
 
 	std::vector<Delivery> deliveries = fixture.Window()->Deliveries();

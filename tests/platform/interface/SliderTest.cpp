@@ -71,8 +71,9 @@ TEST_P(SliderKeyTest, EachKeyThatMovesTheThumbSendsOneMessage)
 
 	ASSERT_EQ(fixture.Driver().Key(keyCase.key), B_OK);
 	const bool changes = keyCase.result != keyCase.start;
-	if (changes)
+	if (changes) {
 		ASSERT_TRUE(fixture.Window()->WaitFor(1));
+	}
 	fixture.Settle();
 
 	std::vector<Delivery> deliveries = fixture.Window()->Deliveries();

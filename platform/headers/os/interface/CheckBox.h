@@ -30,6 +30,7 @@ public:
 	virtual	void				GetPreferredSize(float* _width, float* _height);
 
 private:
+			uint32				_LookFlags() const;
 			BRect				_BoxFrame() const;
 			void				_SetPressed(bool pressed);
 

@@ -7,6 +7,8 @@
 #include <Window.h>
 
 #include <ControlLook.h>
+#include <Painter.h>
+#include <ViewPrivate.h>
 
 
 BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
@@ -71,6 +73,13 @@ void
 BBox::Draw(BRect updateRect)
 {
 	(void)updateRect;
+	if (!BPrivate::ViewPrivate::CanDraw(this))
+		return;
+
+	BPrivate::Painter painter(BPrivate::ViewPrivate::FramebufferOf(this));
+	BPrivate::ViewPrivate::SetUpPainter(this, painter);
+	BPrivate::ControlLook::Default().DrawBox(painter, Bounds(), fBorder,
+		Label(), *be_bold_font, ViewColor(), 0);
 }
 
 

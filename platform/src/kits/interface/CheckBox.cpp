@@ -9,9 +9,13 @@
 #include <Window.h>
 
 #include <ControlLook.h>
+#include <Painter.h>
+#include <ViewPrivate.h>
 
 
 using BPrivate::ControlLook;
+using BPrivate::Painter;
+using BPrivate::ViewPrivate;
 
 
 BCheckBox::BCheckBox(BRect frame, const char* name, const char* label,
@@ -41,6 +45,32 @@ void
 BCheckBox::Draw(BRect updateRect)
 {
 	(void)updateRect;
+	if (!ViewPrivate::CanDraw(this))
+		return;
+
+	Painter painter(ViewPrivate::FramebufferOf(this));
+	ViewPrivate::SetUpPainter(this, painter);
+
+	BFont font;
+	GetFont(&font);
+	const ControlLook& look = ControlLook::Default();
+	const rgb_color base = ViewColor();
+	const uint32 flags = _LookFlags();
+
+	look.DrawCheckBox(painter, ControlLook::CheckBoxFrame(font), base, flags);
+
+	const char* label = Label();
+	if (label == NULL)
+		return;
+
+	font_height height;
+	font.GetHeight(&height);
+	const BPoint baseline = ControlLook::CheckBoxLabelPosition(font);
+	look.DrawLabel(painter, label, baseline, font, base, flags);
+	// Drawn in either state, so that losing focus erases the line.
+	look.DrawFocusUnderline(painter, baseline.x,
+		baseline.x + font.StringWidth(label), 5 + ceilf(height.ascent), base,
+		flags);
 }
 
 
@@ -133,6 +163,22 @@ BCheckBox::GetPreferredSize(float* _width, float* _height)
 
 
 // #pragma mark - Private
+
+
+uint32
+BCheckBox::_LookFlags() const
+{
+	uint32 flags = 0;
+	if (!IsEnabled())
+		flags |= ControlLook::B_DISABLED;
+	if (IsFocus())
+		flags |= ControlLook::B_FOCUSED;
+	if (fPressed)
+		flags |= ControlLook::B_CLICKED;
+	if (Value() != B_CONTROL_OFF)
+		flags |= ControlLook::B_ACTIVATED;
+	return flags;
+}
 
 
 BRect
