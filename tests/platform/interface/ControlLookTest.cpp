@@ -6,13 +6,21 @@
 
 
 #include <math.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <Font.h>
 #include <InterfaceDefs.h>
+#include <View.h>
+#include <Window.h>
 
 #include <ControlLook.h>
 #include <Framebuffer.h>
@@ -471,4 +479,101 @@ TEST_F(ControlLookTest, LookLeavesThePainterAsItWas)
 	EXPECT_EQ(fPainter.HighColor(), kRed);
 	EXPECT_EQ(fPainter.PenSize(), 3.0f);
 	EXPECT_FALSE(fPainter.AlphaBlending());
+}
+
+
+// #pragma mark - through a view
+
+
+namespace {
+
+
+// Draws a checked box through the view's own calls and notes whether the
+// look gave the view's drawing state back.
+class CheckBoxView : public BView {
+public:
+	CheckBoxView(BRect frame)
+		:
+		BView(frame, "look", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW)
+	{
+		SetViewColor(kPanel);
+		SetLowColor(kPanel);
+	}
+
+	void Draw(BRect) override
+	{
+		SetHighColor(kRed);
+		SetPenSize(3);
+		BFont before;
+		GetFont(&before);
+		const ControlLook& look = ControlLook::Default();
+		look.DrawCheckBox(this, ControlLook::CheckBoxFrame(*be_plain_font),
+			ViewColor(), kOn);
+		look.DrawLabel(this, "Shift",
+			ControlLook::CheckBoxLabelPosition(*be_plain_font),
+			*be_bold_font, ViewColor(), 0);
+		BFont after;
+		GetFont(&after);
+		fStateKept = HighColor() == kRed && PenSize() == 3
+			&& DrawingMode() == B_OP_COPY && before == after;
+	}
+
+	bool	fStateKept = false;
+};
+
+
+bool
+read_png(const std::string& path, std::vector<uint8>& pixels, uint32& width)
+{
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+		return false;
+	image.format = PNG_FORMAT_RGB;
+	pixels.resize(PNG_IMAGE_SIZE(image));
+	width = image.width;
+	return png_image_finish_read(&image, NULL, pixels.data(), 0, NULL) != 0;
+}
+
+
+}	// namespace
+
+
+TEST(ControlLookViewTest, DrawsThroughAViewAndRestoresItsState)
+{
+	const char* directory = getenv("TMPDIR");
+	std::string path = std::string(directory != NULL ? directory : "/tmp")
+		+ "/control-look-" + std::to_string(getpid()) + ".png";
+	// Read when the display starts, which is at the first window.
+	setenv("LIBBE_SCREENSHOT", path.c_str(), 1);
+
+	BWindow* window = new BWindow(BRect(50, 50, 149, 79), "Look",
+		B_TITLED_WINDOW, 0);
+	CheckBoxView* view = new CheckBoxView(BRect(0, 0, 99, 29));
+	window->AddChild(view);
+	window->Show();
+
+	BRect box = ControlLook::CheckBoxFrame(*be_plain_font);
+	int32 midX = (int32)((box.left + box.right) / 2);
+	int32 midY = (int32)((box.top + box.bottom) / 2);
+	std::vector<uint8> pixels;
+	uint32 width = 0;
+	bool drawn = false;
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while (!drawn && std::chrono::steady_clock::now() < deadline) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		drawn = read_png(path, pixels, width) && width > (uint32)midX
+			&& pixels[(midY * width + midX) * 3 + 2] == kBlue.blue;
+	}
+	ASSERT_TRUE(drawn) << "no checked box in " << path;
+	const uint8* outerLeft = &pixels[(midY * width + (int32)box.left) * 3];
+	EXPECT_EQ(make_color(outerLeft[0], outerLeft[1], outerLeft[2]),
+		Gray(184));
+
+	if (window->LockWithTimeout(20000000) == B_OK) {
+		EXPECT_TRUE(view->fStateKept);
+		window->Quit();
+	} else
+		ADD_FAILURE() << "window did not unlock";
+	unlink(path.c_str());
 }

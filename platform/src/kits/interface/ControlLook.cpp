@@ -11,7 +11,9 @@
 
 #include <Font.h>
 #include <InterfaceDefs.h>
+#include <View.h>
 
+#include <LookCanvas.h>
 #include <Painter.h>
 
 
@@ -31,68 +33,45 @@ const float kMaxThumbSide = 256.0f;
 const uint8 kDisabledShadowAlpha = 50;
 
 
-// Puts the painter back as the caller had it: the look is a guest in the
-// view's drawing state.
-class PainterState {
-public:
-	PainterState(Painter& painter)
-		:
-		fPainter(painter),
-		fHigh(painter.HighColor()),
-		fLow(painter.LowColor()),
-		fPenSize(painter.PenSize()),
-		fBlend(painter.AlphaBlending())
-	{
-		painter.SetPenSize(1.0f);
-		painter.SetAlphaBlending(false);
-	}
-
-	~PainterState()
-	{
-		fPainter.SetHighColor(fHigh);
-		fPainter.SetLowColor(fLow);
-		fPainter.SetPenSize(fPenSize);
-		fPainter.SetAlphaBlending(fBlend);
-	}
-
-private:
-	Painter&	fPainter;
-	rgb_color	fHigh;
-	rgb_color	fLow;
-	float		fPenSize;
-	bool		fBlend;
-};
-
-
+// Every drawing starts from a 1-pixel pen that copies, whatever the
+// canvas was last used for.
 void
-line(Painter& painter, float x0, float y0, float x1, float y1, rgb_color color)
+reset(LookCanvas& canvas)
 {
-	painter.SetHighColor(color);
-	painter.StrokeLine(BPoint(x0, y0), BPoint(x1, y1));
+	canvas.SetPenSize(1.0f);
+	canvas.SetAlphaBlending(false);
 }
 
 
 void
-dot(Painter& painter, float x, float y, rgb_color color)
+line(LookCanvas& canvas, float x0, float y0, float x1, float y1, rgb_color color)
 {
-	painter.SetHighColor(color);
-	painter.SetPixel(BPoint(x, y));
+	canvas.SetHighColor(color);
+	canvas.StrokeLine(BPoint(x0, y0), BPoint(x1, y1));
+}
+
+
+void
+dot(LookCanvas& canvas, float x, float y, rgb_color color)
+{
+	canvas.SetHighColor(color);
+	canvas.SetPixel(BPoint(x, y));
 }
 
 
 // A horizontal line that leaves out the columns from gapLeft to gapRight.
 void
-line_with_gap(Painter& painter, float x0, float x1, float y, float gapLeft,
+line_with_gap(LookCanvas& canvas, float x0, float x1, float y, float gapLeft,
 	float gapRight, rgb_color color)
 {
 	if (gapLeft > gapRight || gapRight < x0 || gapLeft > x1) {
-		line(painter, x0, y, x1, y, color);
+		line(canvas, x0, y, x1, y, color);
 		return;
 	}
 	if (x0 < gapLeft)
-		line(painter, x0, y, gapLeft - 1, y, color);
+		line(canvas, x0, y, gapLeft - 1, y, color);
 	if (gapRight < x1)
-		line(painter, gapRight + 1, y, x1, y, color);
+		line(canvas, gapRight + 1, y, x1, y, color);
 }
 
 
@@ -101,24 +80,24 @@ line_with_gap(Painter& painter, float x0, float x1, float y, float gapLeft,
 // box (gap) is left free on the top edge and, for a label wider than the
 // box, at the top of the right edge.
 void
-box_ring(Painter& painter, BRect frame, rgb_color leftTop,
+box_ring(LookCanvas& canvas, BRect frame, rgb_color leftTop,
 	rgb_color rightBottom, BRect gap)
 {
-	line(painter, frame.left, frame.bottom - 1, frame.left, frame.top, leftTop);
+	line(canvas, frame.left, frame.bottom - 1, frame.left, frame.top, leftTop);
 	if (gap.IsValid() && frame.top >= gap.top && frame.top <= gap.bottom) {
-		line_with_gap(painter, frame.left + 1, frame.right - 1, frame.top,
+		line_with_gap(canvas, frame.left + 1, frame.right - 1, frame.top,
 			gap.left, gap.right, leftTop);
 	} else
-		line(painter, frame.left + 1, frame.top, frame.right - 1, frame.top,
+		line(canvas, frame.left + 1, frame.top, frame.right - 1, frame.top,
 			leftTop);
-	line(painter, frame.left, frame.bottom, frame.right, frame.bottom,
+	line(canvas, frame.left, frame.bottom, frame.right, frame.bottom,
 		rightBottom);
 
 	float rightTop = frame.top;
 	if (gap.IsValid() && frame.right >= gap.left && frame.right <= gap.right)
 		rightTop = fmaxf(frame.top, gap.bottom + 1);
 	if (rightTop <= frame.bottom - 1) {
-		line(painter, frame.right, frame.bottom - 1, frame.right, rightTop,
+		line(canvas, frame.right, frame.bottom - 1, frame.right, rightTop,
 			rightBottom);
 	}
 }
@@ -194,31 +173,31 @@ ControlLook::CheckBoxLabelPosition(const BFont& font)
 
 
 void
-ControlLook::DrawCheckBox(Painter& painter, BRect box, rgb_color base,
+ControlLook::DrawCheckBox(LookCanvas& canvas, BRect box, rgb_color base,
 	uint32 flags) const
 {
 	if (!box.IsValid())
 		return;
 
-	PainterState state(painter);
+	reset(canvas);
 	bool disabled = is_disabled(flags);
 	bool pressed = !disabled && (flags & B_CLICKED) != 0;
 
 	rgb_color fill = Tint(base, disabled ? B_LIGHTEN_1_TINT
 		: B_LIGHTEN_MAX_TINT);
-	painter.SetHighColor(fill);
-	painter.FillRect(box);
+	canvas.SetHighColor(fill);
+	canvas.FillRect(box);
 
 	// Outer ring. The idle box leaves its outer bottom and right edges in
 	// the fill colour, which makes it look sunken.
 	BRect outer = box;
 	if (pressed) {
-		painter.SetHighColor(Tint(base, B_DARKEN_3_TINT));
-		painter.StrokeRect(outer);
+		canvas.SetHighColor(Tint(base, B_DARKEN_3_TINT));
+		canvas.StrokeRect(outer);
 	} else {
 		rgb_color edge = disabled ? base : Tint(base, B_DARKEN_1_TINT);
-		line(painter, outer.left, outer.bottom, outer.left, outer.top, edge);
-		line(painter, outer.left + 1, outer.top, outer.right, outer.top, edge);
+		line(canvas, outer.left, outer.bottom, outer.left, outer.top, edge);
+		line(canvas, outer.left + 1, outer.top, outer.right, outer.top, edge);
 	}
 
 	// Inner ring: the dark left and top edges win the shared corners.
@@ -236,13 +215,13 @@ ControlLook::DrawCheckBox(Painter& painter, BRect box, rgb_color base,
 		innerLight = base;
 	}
 	if (inner.IsValid()) {
-		line(painter, inner.left + 1, inner.bottom, inner.right, inner.bottom,
+		line(canvas, inner.left + 1, inner.bottom, inner.right, inner.bottom,
 			innerLight);
-		line(painter, inner.right, inner.bottom - 1, inner.right,
+		line(canvas, inner.right, inner.bottom - 1, inner.right,
 			inner.top + 1, innerLight);
-		line(painter, inner.left, inner.bottom, inner.left, inner.top,
+		line(canvas, inner.left, inner.bottom, inner.left, inner.top,
 			innerDark);
-		line(painter, inner.left + 1, inner.top, inner.right, inner.top,
+		line(canvas, inner.left + 1, inner.top, inner.right, inner.top,
 			innerDark);
 	}
 
@@ -253,12 +232,12 @@ ControlLook::DrawCheckBox(Painter& painter, BRect box, rgb_color base,
 		inner.bottom - 3);
 	if (!mark.IsValid())
 		return;
-	painter.SetPenSize(2.0f);
+	canvas.SetPenSize(2.0f);
 	rgb_color color = NavigationColor();
 	if (disabled)
 		color = Tint(color, B_DISABLED_MARK_TINT);
-	line(painter, mark.left, mark.top, mark.right, mark.bottom, color);
-	line(painter, mark.left, mark.bottom, mark.right, mark.top, color);
+	line(canvas, mark.left, mark.top, mark.right, mark.bottom, color);
+	line(canvas, mark.left, mark.bottom, mark.right, mark.top, color);
 }
 
 
@@ -266,29 +245,29 @@ ControlLook::DrawCheckBox(Painter& painter, BRect box, rgb_color base,
 
 
 void
-ControlLook::DrawLabel(Painter& painter, const char* label, BPoint baseline,
+ControlLook::DrawLabel(LookCanvas& canvas, const char* label, BPoint baseline,
 	const BFont& font, rgb_color base, uint32 flags) const
 {
 	if (label == NULL || label[0] == '\0')
 		return;
 
-	PainterState state(painter);
-	painter.SetHighColor(is_disabled(flags)
+	reset(canvas);
+	canvas.SetHighColor(is_disabled(flags)
 		? Tint(base, B_DISABLED_LABEL_TINT) : kBlack);
-	painter.DrawString(label, baseline, font);
+	canvas.DrawString(label, baseline, font);
 }
 
 
 void
-ControlLook::DrawFocusUnderline(Painter& painter, float left, float right,
+ControlLook::DrawFocusUnderline(LookCanvas& canvas, float left, float right,
 	float y, rgb_color base, uint32 flags) const
 {
 	if (left > right)
 		return;
 
-	PainterState state(painter);
+	reset(canvas);
 	bool focused = (flags & B_FOCUSED) != 0 && !is_disabled(flags);
-	line(painter, left, y, right, y, focused ? NavigationColor() : base);
+	line(canvas, left, y, right, y, focused ? NavigationColor() : base);
 }
 
 
@@ -333,14 +312,14 @@ ControlLook::SliderHashMarkX(BRect bar, int32 index, int32 count)
 
 
 void
-ControlLook::DrawSliderBar(Painter& painter, BRect bar, BRect thumb,
+ControlLook::DrawSliderBar(LookCanvas& canvas, BRect bar, BRect thumb,
 	rgb_color base, rgb_color barColor, const rgb_color* fillColor,
 	uint32 flags) const
 {
 	if (!bar.IsValid() || bar.Width() < 3 || bar.Height() < 2)
 		return;
 
-	PainterState state(painter);
+	reset(canvas);
 	bool disabled = is_disabled(flags);
 
 	rgb_color corner = Tint(base, B_DARKEN_1_TINT);
@@ -369,41 +348,41 @@ ControlLook::DrawSliderBar(Painter& painter, BRect bar, BRect thumb,
 		if (fillColor != NULL && thumb.IsValid())
 			split = fminf(interior.right, thumb.left + 8);
 		if (split >= interior.left) {
-			painter.SetHighColor(interiorColor(*fillColor));
-			painter.FillRect(BRect(interior.left, interior.top, split,
+			canvas.SetHighColor(interiorColor(*fillColor));
+			canvas.FillRect(BRect(interior.left, interior.top, split,
 				interior.bottom));
 		}
 		if (split < interior.right) {
-			painter.SetHighColor(interiorColor(barColor));
-			painter.FillRect(BRect(split + 1, interior.top, interior.right,
+			canvas.SetHighColor(interiorColor(barColor));
+			canvas.FillRect(BRect(split + 1, interior.top, interior.right,
 				interior.bottom));
 		}
 	}
 
-	line(painter, bar.left + 1, bar.top, bar.right - 1, bar.top, shadow);
-	line(painter, bar.left, bar.top + 1, bar.left, bar.bottom - 1, shadow);
-	line(painter, bar.left + 1, bar.bottom, bar.right, bar.bottom, light);
-	line(painter, bar.right, bar.top + 1, bar.right, bar.bottom - 1, light);
+	line(canvas, bar.left + 1, bar.top, bar.right - 1, bar.top, shadow);
+	line(canvas, bar.left, bar.top + 1, bar.left, bar.bottom - 1, shadow);
+	line(canvas, bar.left + 1, bar.bottom, bar.right, bar.bottom, light);
+	line(canvas, bar.right, bar.top + 1, bar.right, bar.bottom - 1, light);
 
-	line(painter, bar.left + 1, bar.top + 1, bar.left + 1, bar.bottom - 1,
+	line(canvas, bar.left + 1, bar.top + 1, bar.left + 1, bar.bottom - 1,
 		inner);
-	line(painter, bar.left + 2, bar.top + 1, bar.right - 1, bar.top + 1, inner);
+	line(canvas, bar.left + 2, bar.top + 1, bar.right - 1, bar.top + 1, inner);
 
 	// The soft corners go on last, over the ends of the edges.
-	line(painter, bar.left, bar.top, bar.left + 1, bar.top, corner);
-	line(painter, bar.left, bar.bottom, bar.left + 1, bar.bottom, corner);
-	line(painter, bar.right - 1, bar.top, bar.right, bar.top, corner);
+	line(canvas, bar.left, bar.top, bar.left + 1, bar.top, corner);
+	line(canvas, bar.left, bar.bottom, bar.left + 1, bar.bottom, corner);
+	line(canvas, bar.right - 1, bar.top, bar.right, bar.top, corner);
 }
 
 
 void
-ControlLook::DrawSliderHashMarks(Painter& painter, BRect bar, int32 count,
+ControlLook::DrawSliderHashMarks(LookCanvas& canvas, BRect bar, int32 count,
 	uint32 location, rgb_color base, uint32 flags) const
 {
 	if (!bar.IsValid() || (location & (kHashMarksTop | kHashMarksBottom)) == 0)
 		return;
 
-	PainterState state(painter);
+	reset(canvas);
 	bool disabled = is_disabled(flags);
 	rgb_color dark = Tint(base, disabled ? B_DARKEN_1_TINT : B_DARKEN_2_TINT);
 	rgb_color light = Tint(base, disabled ? B_LIGHTEN_2_TINT
@@ -419,19 +398,19 @@ ControlLook::DrawSliderHashMarks(Painter& painter, BRect bar, int32 count,
 	for (int32 i = 0; i < count; i++) {
 		float x = SliderHashMarkX(bar, i, count);
 		if ((location & kHashMarksTop) != 0) {
-			line(painter, x, bar.top - 6, x, bar.top - 1, dark);
-			line(painter, x + 1, bar.top - 6, x + 1, bar.top - 1, light);
+			line(canvas, x, bar.top - 6, x, bar.top - 1, dark);
+			line(canvas, x + 1, bar.top - 6, x + 1, bar.top - 1, light);
 		}
 		if ((location & kHashMarksBottom) != 0) {
-			line(painter, x, bar.bottom + 1, x, bar.bottom + 6, dark);
-			line(painter, x + 1, bar.bottom + 1, x + 1, bar.bottom + 6, light);
+			line(canvas, x, bar.bottom + 1, x, bar.bottom + 6, dark);
+			line(canvas, x + 1, bar.bottom + 1, x + 1, bar.bottom + 6, light);
 		}
 	}
 }
 
 
 void
-ControlLook::DrawSliderThumb(Painter& painter, BRect thumb, BRect bar,
+ControlLook::DrawSliderThumb(LookCanvas& canvas, BRect thumb, BRect bar,
 	rgb_color base, uint32 flags) const
 {
 	// A thumb is a small thing; anything else is a caller's error.
@@ -439,7 +418,7 @@ ControlLook::DrawSliderThumb(Painter& painter, BRect thumb, BRect bar,
 			&& thumb.Height() >= 7 && thumb.Height() <= kMaxThumbSide))
 		return;
 
-	PainterState state(painter);
+	reset(canvas);
 	bool disabled = is_disabled(flags);
 
 	rgb_color face = Tint(base, B_LIGHTEN_2_TINT);
@@ -456,72 +435,72 @@ ControlLook::DrawSliderThumb(Painter& painter, BRect thumb, BRect bar,
 
 	// Where the thumb left pixels before, the background comes back; the
 	// rows the bar runs through keep the bar, and the shadow falls on it.
-	painter.SetHighColor(base);
+	canvas.SetHighColor(base);
 	for (int32 row = 0; row <= (int32)(bottom - top); row++) {
 		float y = top + row;
 		if (!bar.IsValid() || y < bar.top || y > bar.bottom)
-			painter.SetPixel(BPoint(right, y));
+			canvas.SetPixel(BPoint(right, y));
 	}
-	line(painter, left, bottom, right, bottom, base);
-	dot(painter, left, top, base);
-	dot(painter, right - 1, top, base);
-	dot(painter, left, bottom - 1, base);
+	line(canvas, left, bottom, right, bottom, base);
+	dot(canvas, left, top, base);
+	dot(canvas, right - 1, top, base);
+	dot(canvas, left, bottom - 1, base);
 
 	// Outline, with the corners cut.
-	line(painter, left, top + 1, left, bottom - 2, darken3);
-	line(painter, left + 1, top, right - 2, top, darken3);
+	line(canvas, left, top + 1, left, bottom - 2, darken3);
+	line(canvas, left + 1, top, right - 2, top, darken3);
 
 	// Drop shadow.
-	painter.SetAlphaBlending(true);
+	canvas.SetAlphaBlending(true);
 	rgb_color shadow = kBlack;
 	shadow.alpha = disabled ? kDisabledShadowAlpha : kShadowAlpha;
-	line(painter, right, top + 2, right, bottom - 1, shadow);
-	line(painter, left + 2, bottom, right - 1, bottom, shadow);
-	painter.SetAlphaBlending(false);
+	line(canvas, right, top + 2, right, bottom - 1, shadow);
+	line(canvas, left + 2, bottom, right - 1, bottom, shadow);
+	canvas.SetAlphaBlending(false);
 
 	// First bevel; its dark edges win the corners, and its bottom right
 	// corner is softened.
 	BRect bevel(left + 1, top + 1, right - 1, bottom - 1);
-	line(painter, bevel.left, bevel.bottom, bevel.right, bevel.bottom, black);
-	line(painter, bevel.right, bevel.top, bevel.right, bevel.bottom - 1, black);
-	line(painter, bevel.left, bevel.top, bevel.left, bevel.bottom - 1, face);
-	line(painter, bevel.left + 1, bevel.top, bevel.right - 1, bevel.top, face);
-	dot(painter, right - 1, bottom - 1, darken3);
+	line(canvas, bevel.left, bevel.bottom, bevel.right, bevel.bottom, black);
+	line(canvas, bevel.right, bevel.top, bevel.right, bevel.bottom - 1, black);
+	line(canvas, bevel.left, bevel.top, bevel.left, bevel.bottom - 1, face);
+	line(canvas, bevel.left + 1, bevel.top, bevel.right - 1, bevel.top, face);
+	dot(canvas, right - 1, bottom - 1, darken3);
 
 	// Face, second bevel and the grip.
 	BRect inner(left + 2, top + 2, right - 2, bottom - 2);
-	painter.SetHighColor(face);
-	painter.FillRect(inner);
-	line(painter, inner.left, inner.bottom, inner.right, inner.bottom, darken2);
-	line(painter, inner.right, inner.top, inner.right, inner.bottom - 1,
+	canvas.SetHighColor(face);
+	canvas.FillRect(inner);
+	line(canvas, inner.left, inner.bottom, inner.right, inner.bottom, darken2);
+	line(canvas, inner.right, inner.top, inner.right, inner.bottom - 1,
 		darken2);
 	for (int32 i = 0; i < 3; i++)
-		dot(painter, inner.left + 6, inner.top + 2 + 2 * i, darken2);
+		dot(canvas, inner.left + 6, inner.top + 2 + 2 * i, darken2);
 
 	BRect third(left + 3, top + 3, right - 3, bottom - 3);
-	line(painter, third.left, third.bottom, third.right, third.bottom, bevel3);
-	line(painter, third.right, third.top, third.right, third.bottom - 1,
+	line(canvas, third.left, third.bottom, third.right, third.bottom, bevel3);
+	line(canvas, third.right, third.top, third.right, third.bottom - 1,
 		bevel3);
 }
 
 
 void
-ControlLook::DrawSliderFocusMark(Painter& painter, BRect thumb,
+ControlLook::DrawSliderFocusMark(LookCanvas& canvas, BRect thumb,
 	rgb_color base, uint32 flags) const
 {
 	(void)base;
 	if ((flags & B_FOCUSED) == 0 || is_disabled(flags) || !thumb.IsValid())
 		return;
 
-	PainterState state(painter);
-	painter.SetHighColor(NavigationColor());
-	painter.StrokeRect(BRect(thumb.left + 2, thumb.top + 2, thumb.right - 3,
+	reset(canvas);
+	canvas.SetHighColor(NavigationColor());
+	canvas.StrokeRect(BRect(thumb.left + 2, thumb.top + 2, thumb.right - 3,
 		thumb.bottom - 3));
 }
 
 
 void
-ControlLook::DrawSliderText(Painter& painter, BRect bounds, const char* label,
+ControlLook::DrawSliderText(LookCanvas& canvas, BRect bounds, const char* label,
 	const char* updateText, const char* minLabel, const char* maxLabel,
 	const BFont& font, rgb_color base, uint32 flags) const
 {
@@ -530,11 +509,11 @@ ControlLook::DrawSliderText(Painter& painter, BRect bounds, const char* label,
 
 	float top = ceilf(height.ascent);
 	if (label != NULL) {
-		DrawLabel(painter, label, BPoint(bounds.left, bounds.top + top), font,
+		DrawLabel(canvas, label, BPoint(bounds.left, bounds.top + top), font,
 			base, flags);
 	}
 	if (updateText != NULL) {
-		DrawLabel(painter, updateText,
+		DrawLabel(canvas, updateText,
 			BPoint(bounds.right - font.StringWidth(updateText), bounds.top + top),
 			font,
 			base, flags);
@@ -542,9 +521,9 @@ ControlLook::DrawSliderText(Painter& painter, BRect bounds, const char* label,
 
 	if (minLabel != NULL && maxLabel != NULL) {
 		float bottom = bounds.bottom - height.descent;
-		DrawLabel(painter, minLabel, BPoint(bounds.left, bottom), font, base,
+		DrawLabel(canvas, minLabel, BPoint(bounds.left, bottom), font, base,
 			flags);
-		DrawLabel(painter, maxLabel,
+		DrawLabel(canvas, maxLabel,
 			BPoint(bounds.right - font.StringWidth(maxLabel), bottom), font,
 			base, flags);
 	}
@@ -586,13 +565,13 @@ ControlLook::BoxLabelPosition(const BFont& font)
 
 
 void
-ControlLook::DrawBox(Painter& painter, BRect bounds, uint32 border,
+ControlLook::DrawBox(LookCanvas& canvas, BRect bounds, uint32 border,
 	const char* label, const BFont& font, rgb_color base, uint32 flags) const
 {
 	if (!bounds.IsValid())
 		return;
 
-	PainterState state(painter);
+	reset(canvas);
 	rgb_color shadow = Tint(base, B_DARKEN_3_TINT);
 	rgb_color light = Tint(base, B_LIGHTEN_MAX_TINT);
 
@@ -611,32 +590,219 @@ ControlLook::DrawBox(Painter& painter, BRect bounds, uint32 border,
 		&& (bounds.Height() == 1.0f || bounds.Width() == 1.0f)) {
 		// Two pixels thin: a separator groove.
 		if (bounds.Height() == 1.0f) {
-			line(painter, bounds.left, bounds.top, bounds.right, bounds.top,
+			line(canvas, bounds.left, bounds.top, bounds.right, bounds.top,
 				shadow);
-			line(painter, bounds.left, bounds.bottom, bounds.right,
+			line(canvas, bounds.left, bounds.bottom, bounds.right,
 				bounds.bottom, light);
 		} else {
-			line(painter, bounds.left, bounds.top, bounds.left, bounds.bottom,
+			line(canvas, bounds.left, bounds.top, bounds.left, bounds.bottom,
 				shadow);
-			line(painter, bounds.right, bounds.top, bounds.right,
+			line(canvas, bounds.right, bounds.top, bounds.right,
 				bounds.bottom, light);
 		}
 	} else if (border == B_FANCY_BORDER && frame.IsValid()) {
 		// A groove: the outer ring shadowed at left and top, the inner
 		// ring the other way round.
-		box_ring(painter, frame, shadow, light, gap);
+		box_ring(canvas, frame, shadow, light, gap);
 		BRect inner(frame.left + 1, frame.top + 1, frame.right - 1,
 			frame.bottom - 1);
 		if (inner.IsValid())
-			box_ring(painter, inner, light, shadow, gap);
+			box_ring(canvas, inner, light, shadow, gap);
 	} else if (border == B_PLAIN_BORDER && frame.IsValid())
-		box_ring(painter, frame, light, shadow, gap);
+		box_ring(canvas, frame, light, shadow, gap);
 
 	if (hasLabel) {
 		BPoint position = BoxLabelPosition(font);
-		DrawLabel(painter, label, BPoint(bounds.left + position.x,
+		DrawLabel(canvas, label, BPoint(bounds.left + position.x,
 			bounds.top + position.y), font, base, flags);
 	}
+}
+
+
+// #pragma mark - on painters and views
+
+
+void
+ControlLook::DrawCheckBox(Painter& painter, BRect box, rgb_color base,
+	uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawCheckBox(canvas, box, base, flags);
+}
+
+
+void
+ControlLook::DrawCheckBox(BView* view, BRect box, rgb_color base,
+	uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawCheckBox(canvas, box, base, flags);
+}
+
+
+void
+ControlLook::DrawLabel(Painter& painter, const char* label, BPoint baseline,
+	const BFont& font, rgb_color base, uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawLabel(canvas, label, baseline, font, base, flags);
+}
+
+
+void
+ControlLook::DrawLabel(BView* view, const char* label, BPoint baseline,
+	const BFont& font, rgb_color base, uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawLabel(canvas, label, baseline, font, base, flags);
+}
+
+
+void
+ControlLook::DrawFocusUnderline(Painter& painter, float left, float right,
+	float y, rgb_color base, uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawFocusUnderline(canvas, left, right, y, base, flags);
+}
+
+
+void
+ControlLook::DrawFocusUnderline(BView* view, float left, float right,
+	float y, rgb_color base, uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawFocusUnderline(canvas, left, right, y, base, flags);
+}
+
+
+void
+ControlLook::DrawSliderBar(Painter& painter, BRect bar, BRect thumb,
+	rgb_color base, rgb_color barColor, const rgb_color* fillColor,
+	uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawSliderBar(canvas, bar, thumb, base, barColor, fillColor, flags);
+}
+
+
+void
+ControlLook::DrawSliderBar(BView* view, BRect bar, BRect thumb,
+	rgb_color base, rgb_color barColor, const rgb_color* fillColor,
+	uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawSliderBar(canvas, bar, thumb, base, barColor, fillColor, flags);
+}
+
+
+void
+ControlLook::DrawSliderHashMarks(Painter& painter, BRect bar, int32 count,
+	uint32 location, rgb_color base, uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawSliderHashMarks(canvas, bar, count, location, base, flags);
+}
+
+
+void
+ControlLook::DrawSliderHashMarks(BView* view, BRect bar, int32 count,
+	uint32 location, rgb_color base, uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawSliderHashMarks(canvas, bar, count, location, base, flags);
+}
+
+
+void
+ControlLook::DrawSliderThumb(Painter& painter, BRect thumb, BRect bar,
+	rgb_color base, uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawSliderThumb(canvas, thumb, bar, base, flags);
+}
+
+
+void
+ControlLook::DrawSliderThumb(BView* view, BRect thumb, BRect bar,
+	rgb_color base, uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawSliderThumb(canvas, thumb, bar, base, flags);
+}
+
+
+void
+ControlLook::DrawSliderFocusMark(Painter& painter, BRect thumb,
+	rgb_color base, uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawSliderFocusMark(canvas, thumb, base, flags);
+}
+
+
+void
+ControlLook::DrawSliderFocusMark(BView* view, BRect thumb,
+	rgb_color base, uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawSliderFocusMark(canvas, thumb, base, flags);
+}
+
+
+void
+ControlLook::DrawSliderText(Painter& painter, BRect bounds, const char* label,
+	const char* updateText, const char* minLabel, const char* maxLabel,
+	const BFont& font, rgb_color base, uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawSliderText(canvas, bounds, label, updateText, minLabel, maxLabel, font, base, flags);
+}
+
+
+void
+ControlLook::DrawSliderText(BView* view, BRect bounds, const char* label,
+	const char* updateText, const char* minLabel, const char* maxLabel,
+	const BFont& font, rgb_color base, uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawSliderText(canvas, bounds, label, updateText, minLabel, maxLabel, font, base, flags);
+}
+
+
+void
+ControlLook::DrawBox(Painter& painter, BRect bounds, uint32 border,
+	const char* label, const BFont& font, rgb_color base, uint32 flags) const
+{
+	PainterCanvas canvas(painter);
+	DrawBox(canvas, bounds, border, label, font, base, flags);
+}
+
+
+void
+ControlLook::DrawBox(BView* view, BRect bounds, uint32 border,
+	const char* label, const BFont& font, rgb_color base, uint32 flags) const
+{
+	if (view == NULL)
+		return;
+	ViewCanvas canvas(*view);
+	DrawBox(canvas, bounds, border, label, font, base, flags);
 }
 
 
