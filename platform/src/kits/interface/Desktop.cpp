@@ -493,9 +493,14 @@ Desktop::_PostQueries(const std::vector<BWindow*>& windows,
 	std::vector<BMessenger> messengers;
 	{
 		std::lock_guard<std::mutex> locker(fLock);
+		thread_id caller = find_thread(NULL);
 		for (BWindow* window : windows) {
 			WindowEntry* entry = _EntryFor(window);
 			if (entry == NULL || !entry->running)
+				continue;
+			// A window asking from its own thread is busy with the asking;
+			// waiting for it would only run into the deadline.
+			if (window->Thread() == caller)
 				continue;
 			int64 id = fNextQueryID++;
 			fQueries[id] = {work, window, false, B_OK};
@@ -544,6 +549,12 @@ Desktop::RunInWindow(BWindow* window, std::function<void(BWindow*)> work,
 		WindowEntry* entry = _EntryFor(window);
 		if (entry == NULL || !entry->running)
 			return B_BAD_VALUE;
+	}
+	if (window->Thread() == find_thread(NULL)) {
+		// Already in the window's thread, with the window locked.
+		if (work)
+			work(window);
+		return B_OK;
 	}
 	return _PostQueries({window}, work, timeout);
 }

@@ -637,7 +637,10 @@ BWindow::MoveTo(float x, float y)
 
 	fFrame.OffsetTo(x, y);
 	_FrameChanged();
-	Desktop::Default().Backend().MoveWindow(fHostWindow, fFrame.LeftTop());
+	// A host window stays where it was rather than being handed a position
+	// no window system can take.
+	if (isfinite(x) && isfinite(y))
+		Desktop::Default().Backend().MoveWindow(fHostWindow, fFrame.LeftTop());
 
 	BMessage moved(B_WINDOW_MOVED);
 	moved.AddPoint("where", fFrame.LeftTop());
