@@ -19,6 +19,8 @@
 
 
 using BPrivate::LooperList;
+using BPrivate::kQuitLooper;
+using BPrivate::kWakeLooper;
 using BPrivate::LooperState;
 
 
@@ -27,9 +29,6 @@ BMessenger be_app_messenger;
 
 
 namespace {
-
-
-const uint32 kQuitLooper = '_QIT';
 
 
 // The program's arguments as the host passed them; the platform hands them
@@ -124,7 +123,9 @@ BApplication::Signature() const
 thread_id
 BApplication::Run()
 {
-	if (fRunCalled)
+	// A second application object of the team has no loop to run: nothing
+	// could ever reach it to make it quit.
+	if (fRunCalled || be_app != this)
 		return B_ALREADY_RUNNING;
 	fRunCalled = true;
 
@@ -298,8 +299,7 @@ BApplication::SetPulseRate(bigtime_t rate)
 	// Wake the loop so that it starts counting at the new rate.
 	if (LooperList::Default().IsThreadRunning(*fState)
 		&& LooperList::Default().Thread(*fState) != find_thread(NULL)) {
-		BMessage wake(B_SILENT_RELAUNCH);
-		PostMessage(&wake);
+		fState->queue.Push(std::unique_ptr<BMessage>(new BMessage(kWakeLooper)));
 	}
 }
 

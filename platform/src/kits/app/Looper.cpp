@@ -20,16 +20,14 @@
 using BPrivate::B_NULL_TOKEN;
 using BPrivate::B_PREFERRED_TOKEN;
 using BPrivate::HandlerTokens;
+using BPrivate::kQuitLooper;
+using BPrivate::kWakeLooper;
 using BPrivate::LooperList;
 using BPrivate::LooperState;
 using BPrivate::MessagePrivate;
 
 
 namespace {
-
-
-// Asks a looper's loop to end; never seen by handlers.
-const uint32 kQuitLooper = '_QIT';
 
 
 struct ThreadStart {
@@ -481,6 +479,8 @@ BLooper::_DispatchNext(bigtime_t deadline)
 	if (current->what == kQuitLooper) {
 		LooperList::Default().SetQuitting(*fState);
 		fTerminating = true;
+	} else if (current->what == kWakeLooper) {
+		// Nothing to do: the loop reads the pulse rate again.
 	} else {
 		BHandler* handler = _HandlerFor(MessagePrivate(current).Target());
 		if (handler != NULL)

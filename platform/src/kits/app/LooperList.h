@@ -27,6 +27,12 @@ class BWindow;
 namespace BPrivate {
 
 
+// Internal messages of a looper's loop, never seen by handlers: end the
+// loop, and wake it to look at its pulse rate again.
+static const uint32 kQuitLooper = '_QIT';
+static const uint32 kWakeLooper = '_WAK';
+
+
 // The lock of a looper: owned by one thread at a time, nested per thread.
 // It outlives its looper, so that a thread waiting for it when the looper is
 // deleted wakes up and fails instead of touching freed memory.
