@@ -114,6 +114,86 @@ RunCommand(const std::vector<std::string>& args, std::string* output = NULL,
 }
 
 
+// A child process with its standard output on a pipe, killed if it is
+// still running when the object goes.
+class Spawned {
+public:
+	Spawned() : fPID(-1), fOutput(-1) {}
+	~Spawned()
+	{
+		if (fPID > 0) {
+			kill(fPID, SIGKILL);
+			WaitForChild(fPID, 5000);
+		}
+		if (fOutput >= 0)
+			close(fOutput);
+	}
+
+	bool Start(const std::vector<std::string>& args)
+	{
+		int pipeFDs[2];
+		if (pipe2(pipeFDs, O_CLOEXEC) != 0)
+			return false;
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_adddup2(&actions, pipeFDs[1], STDOUT_FILENO);
+		std::vector<char*> argv;
+		for (const std::string& arg : args)
+			argv.push_back(const_cast<char*>(arg.c_str()));
+		argv.push_back(NULL);
+		int error = posix_spawn(&fPID, argv[0], &actions, NULL, argv.data(),
+			environ);
+		posix_spawn_file_actions_destroy(&actions);
+		close(pipeFDs[1]);
+		if (error != 0) {
+			fPID = -1;
+			close(pipeFDs[0]);
+			return false;
+		}
+		fOutput = pipeFDs[0];
+		return true;
+	}
+
+	// Reads output until it holds text, or the time is up.
+	bool WaitForOutput(const std::string& text, long timeoutMs = 10000)
+	{
+		long deadline = NowMs() + timeoutMs;
+		while (fCollected.find(text) == std::string::npos) {
+			long left = deadline - NowMs();
+			if (left <= 0)
+				return false;
+			struct pollfd waitFor = {fOutput, POLLIN, 0};
+			int ready = poll(&waitFor, 1, (int)left);
+			if (ready < 0 && errno == EINTR)
+				continue;
+			if (ready <= 0)
+				return false;
+			char chunk[512];
+			ssize_t got = read(fOutput, chunk, sizeof(chunk));
+			if (got <= 0)
+				return false;
+			fCollected.append(chunk, got);
+		}
+		return true;
+	}
+
+	// The exit status, or -1 if it had to be killed after timeoutMs.
+	int Wait(long timeoutMs = 10000)
+	{
+		int status = WaitForChild(fPID, timeoutMs);
+		fPID = -1;
+		return status;
+	}
+
+	const std::string& Output() const { return fCollected; }
+
+private:
+	pid_t			fPID;
+	int				fOutput;
+	std::string		fCollected;
+};
+
+
 class XvfbServer {
 public:
 	XvfbServer() : fPID(-1) {}
