@@ -771,11 +771,13 @@ BWindow::Show()
 		_Invalidate(Bounds());
 	}
 
-	if (!fRunning)
-		Run();
-
+	// Activation is queued before the thread starts, so that nothing here
+	// reads the window while its thread may already be changing it.
 	if (fShowLevel == 0)
 		Activate(true);
+
+	if (!fRunning)
+		Run();
 }
 
 
