@@ -152,14 +152,15 @@ BM_FindPort(benchmark::State& state)
 BENCHMARK(BM_FindPort);
 
 
+// A name nobody owns, the case of a panel without a component: the lookup
+// has to read the socket list.
 void
-BM_NotificationWithoutComponent(benchmark::State& state)
+BM_FindMissingPort(benchmark::State& state)
 {
-	// A name nobody owns: the lookup's worst case, the socket list.
 	for (auto _ : state)
 		benchmark::DoNotOptimize(find_port("Tavrel NoSuchPort"));
 }
-BENCHMARK(BM_NotificationWithoutComponent);
+BENCHMARK(BM_FindMissingPort);
 
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -12,6 +12,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -167,6 +169,26 @@ TEST(PortProcessTest, FullForeignPortBlocksAndTimesOut)
 	for (int attempt = 0; attempt < 200 && after != B_OK; attempt++)
 		after = write_port_etc(port, 0, NULL, 0, B_RELATIVE_TIMEOUT, 10000);
 	EXPECT_EQ(after, B_OK);
+}
+
+
+TEST(PortProcessTest, OwnerDeathReleasesABlockedWriter)
+{
+	ChildProcess child;
+	port_id port = start_owner(child, 1, "stuck port");
+	ASSERT_GE(port, 0);
+	status_t status = B_OK;
+	for (int i = 0; i < 100 && status == B_OK; i++)
+		status = write_port_etc(port, i, NULL, 0, B_RELATIVE_TIMEOUT, 20000);
+	ASSERT_EQ(status, B_TIMED_OUT);
+
+	auto writer = std::async(std::launch::async, [port] {
+		return write_port(port, 1, NULL, 0);
+	});
+	snooze(20000);
+	child.Kill(SIGKILL);
+	ASSERT_EQ(writer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+	EXPECT_EQ(writer.get(), B_BAD_PORT_ID);
 }
 
 
