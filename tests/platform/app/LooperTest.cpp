@@ -289,3 +289,29 @@ TEST(LooperTest, NeverRunLooperQuitsInTheCallersThread)
 	looper->Quit();
 	EXPECT_EQ(destroyed.Count(), 1);
 }
+
+
+TEST(LooperTest, WaitingForTheLockOfADeletedLooperFails)
+{
+	TestLooper* looper = new TestLooper("deleted while waited for");
+	BMessenger messenger(looper);
+	// A far but finite timeout must not overflow the clock.
+	EXPECT_EQ(looper->LockWithTimeout(B_INFINITE_TIMEOUT - 1), B_OK);
+	looper->Unlock();
+
+	std::atomic<bool> locked{true};
+	std::thread waiter([&] { locked = messenger.LockTarget(); });
+	bigtime_t deadline = system_time() + 20000000;
+	// This thread's hold counts as one request, the waiter's as another.
+	while (looper->CountLockRequests() < 2 && system_time() < deadline)
+		snooze(1000);
+	ASSERT_EQ(looper->CountLockRequests(), 2);
+
+	// Never run: deleted in this thread, which still holds the lock.
+	looper->Quit();
+	{
+		Watchdog watchdog("the thread waiting for the lock");
+		waiter.join();
+	}
+	EXPECT_FALSE(locked.load());
+}

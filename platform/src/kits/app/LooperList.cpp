@@ -1,48 +1,13 @@
 #include "LooperList.h"
 
 #include <algorithm>
-#include <chrono>
+
+#include "Deadline.h"
 
 
 namespace BPrivate {
 
 
-namespace {
-
-
-// A deadline in system_time() terms, as a point of the clock the
-// condition variables wait on.
-bool
-wait_until(std::condition_variable& condition,
-	std::unique_lock<std::mutex>& lock, bigtime_t deadline)
-{
-	if (deadline == B_INFINITE_TIMEOUT) {
-		condition.wait(lock);
-		return true;
-	}
-	bigtime_t left = deadline - system_time();
-	if (left <= 0)
-		return false;
-	return condition.wait_for(lock, std::chrono::microseconds(left))
-		== std::cv_status::no_timeout;
-}
-
-
-bigtime_t
-deadline_after(bigtime_t timeout)
-{
-	if (timeout == B_INFINITE_TIMEOUT)
-		return B_INFINITE_TIMEOUT;
-	if (timeout < 0)
-		timeout = 0;
-	bigtime_t now = system_time();
-	if (timeout > B_INFINITE_TIMEOUT - now)
-		return B_INFINITE_TIMEOUT;
-	return now + timeout;
-}
-
-
-}	// namespace
 
 
 // #pragma mark - LooperLock
@@ -62,14 +27,11 @@ LooperLock::Acquire(bigtime_t timeout)
 		return B_OK;
 	}
 	fRequests++;
-	while (fOwner != -1 && !fDead) {
-		if (!wait_until(fReleased, lock, deadline)
-			&& fOwner != -1 && !fDead) {
-			fRequests--;
-			return timeout == 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
-		}
-	}
+	bool free = wait_until_deadline(fReleased, lock, deadline,
+		[this] { return fOwner == -1 || fDead; });
 	fRequests--;
+	if (!free)
+		return timeout == 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
 	if (fDead)
 		return B_BAD_VALUE;
 	fOwner = self;
@@ -155,8 +117,9 @@ LooperLock::Count() const
 int32
 LooperLock::Requests() const
 {
+	// The holder counts as a request too, as on the platform.
 	std::lock_guard<std::mutex> lock(fLock);
-	return fRequests;
+	return fRequests + (fOwner != -1 ? 1 : 0);
 }
 
 
@@ -181,9 +144,9 @@ std::unique_ptr<BMessage>
 MessageQueue::Pop(bigtime_t deadline)
 {
 	std::unique_lock<std::mutex> lock(fLock);
-	while (fMessages.empty()) {
-		if (!wait_until(fArrived, lock, deadline) && fMessages.empty())
-			return NULL;
+	if (!wait_until_deadline(fArrived, lock, deadline,
+			[this] { return !fMessages.empty(); })) {
+		return NULL;
 	}
 	std::unique_ptr<BMessage> message = std::move(fMessages.front());
 	fMessages.pop_front();

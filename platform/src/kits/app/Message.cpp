@@ -11,6 +11,7 @@
 #include <Point.h>
 #include <Rect.h>
 
+#include "Deadline.h"
 #include "MessageData.h"
 #include "MessengerPrivate.h"
 
@@ -461,16 +462,11 @@ BMessage::_SendReply(BMessage* reply, const BMessenger& replyTo,
 		fData->channel->Deliver(std::move(copy));
 		if (answer) {
 			std::unique_lock<std::mutex> lock(answer->lock);
-			bool arrived = true;
-			if (replyTimeout == B_INFINITE_TIMEOUT) {
-				answer->arrived.wait(lock, [&answer] { return answer->done; });
-			} else {
-				arrived = answer->arrived.wait_for(lock,
-					std::chrono::microseconds(replyTimeout < 0 ? 0 : replyTimeout),
-					[&answer] { return answer->done; });
-			}
-			if (!arrived)
+			if (!BPrivate::wait_until_deadline(answer->arrived, lock,
+					BPrivate::deadline_after(replyTimeout),
+					[&answer] { return answer->done; })) {
 				return B_TIMED_OUT;
+			}
 			*replyToReply = *answer->reply;
 			MessagePrivate(replyToReply).SetIsReply(true);
 		}

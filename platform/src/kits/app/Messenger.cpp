@@ -7,6 +7,7 @@
 #include <Handler.h>
 #include <Looper.h>
 
+#include "Deadline.h"
 #include "LooperList.h"
 #include "MessageData.h"
 #include "MessengerPrivate.h"
@@ -226,16 +227,11 @@ BMessenger::SendMessage(BMessage* message, BMessage* reply,
 		return status;
 
 	std::unique_lock<std::mutex> lock(channel->lock);
-	bool arrived = true;
-	if (replyTimeout == B_INFINITE_TIMEOUT)
-		channel->arrived.wait(lock, [&channel] { return channel->done; });
-	else {
-		arrived = channel->arrived.wait_for(lock,
-			std::chrono::microseconds(replyTimeout < 0 ? 0 : replyTimeout),
-			[&channel] { return channel->done; });
-	}
-	if (!arrived)
+	if (!BPrivate::wait_until_deadline(channel->arrived, lock,
+			BPrivate::deadline_after(replyTimeout),
+			[&channel] { return channel->done; })) {
 		return B_TIMED_OUT;
+	}
 
 	*reply = *channel->reply;
 	MessagePrivate replyPrivate(reply);
