@@ -53,8 +53,11 @@ PortTable::PortTable()
 PortTable&
 PortTable::Default()
 {
-	static PortTable sTable;
-	return sTable;
+	// Never destroyed: threads may still use it while the process exits,
+	// after static destructors have started to run.
+	alignas(PortTable) static unsigned char sStorage[sizeof(PortTable)];
+	static PortTable* sTable = new(sStorage) PortTable;
+	return *sTable;
 }
 
 

@@ -16,6 +16,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
 
 
@@ -139,8 +140,11 @@ ThreadTable::ThreadTable()
 ThreadTable&
 ThreadTable::Default()
 {
-	static ThreadTable sTable;
-	return sTable;
+	// Never destroyed: threads may still use it while the process exits,
+	// after static destructors have started to run.
+	alignas(ThreadTable) static unsigned char sStorage[sizeof(ThreadTable)];
+	static ThreadTable* sTable = new(sStorage) ThreadTable;
+	return *sTable;
 }
 
 
