@@ -1,0 +1,97 @@
+/*
+ * Runs the real panel executable on the headless display, in a process of
+ * its own, with the component stand-in listening in another, and drives it
+ * from outside through the display's input port, the way a person would.
+ */
+#ifndef PANEL_HARNESS_H
+#define PANEL_HARNESS_H
+
+
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <OS.h>
+#include <Rect.h>
+
+
+// A child process with its standard output on a pipe.
+class ChildProcess {
+public:
+								ChildProcess() = default;
+								~ChildProcess();
+
+			// Starts argv[0] with the current environment plus overrides.
+			bool				Start(const std::vector<std::string>& argv,
+									const std::map<std::string, std::string>&
+										environment);
+
+			// The next line of its output, or nothing once timeout passes.
+			std::optional<std::string>
+								ReadLine(bigtime_t timeout);
+
+			// Its exit status (or 128 + signal), or -1 after timeout.
+			int					Wait(bigtime_t timeout);
+			void				Signal(int signal);
+			pid_t				Pid() const { return fPid; }
+
+private:
+			pid_t				fPid = -1;
+			int					fOutput = -1;
+			std::string			fBuffered;
+			int					fStatus = -1;
+};
+
+
+// One line of the component stand-in: the code it got and the settings
+// file as it read at that moment.
+struct ComponentLine {
+	std::string		code;
+	int32			size = -1;
+	bool			fileComplete = false;
+	uint32			toggleMask = 0;
+	uint32			secondWord = 0;
+	uint32			enable = 0;
+	float			acceleration = 0;
+	float			cornerX = 0;
+	float			cornerY = 0;
+};
+
+
+bool ParseComponentLine(const std::string& line, ComponentLine& parsed);
+
+
+// The 21-byte settings file.
+struct SettingsBytes {
+	uint32			toggleMask = 0x40;
+	uint32			secondWord = 32;
+	uint8			enable = 1;
+	float			acceleration = 20.0f;
+	float			cornerX = 10000.0f;
+	float			cornerY = 10000.0f;
+
+	std::vector<uint8>	Encode() const;
+	static bool			Decode(const std::vector<uint8>& bytes,
+							SettingsBytes& settings);
+};
+
+
+// Counts the times the settings file is closed after writing.
+class SaveCounter {
+public:
+								SaveCounter(const std::string& directory);
+								~SaveCounter();
+
+			// Saves seen since the last call, waiting up to timeout for at
+			// least `expected` of them (and briefly for more).
+			int					Take(int expected, bigtime_t timeout);
+
+private:
+			int					fFd = -1;
+};
+
+
+#endif	// PANEL_HARNESS_H
