@@ -86,6 +86,25 @@ TEST(BoxTest, MessagesItDoesNotKnowGoOnToItsParent)
 }
 
 
+TEST(BoxTest, TheBorderFollowsTheBorderStyle)
+{
+	WindowFixture fixture({});
+	BBox* box = fixture.Add(new BBox(BRect(10, 10, 200, 100), "box"));
+	box->SetLabel("Toggle Keys");
+	fixture.Show();
+
+	// Half way down the left edge: the groove's shadow, then nothing.
+	const BPoint edge(0, 50);
+	const rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
+	const rgb_color fancy = fixture.PixelAt(box, edge);
+	EXPECT_NE(fancy, panel);
+	EXPECT_LT(fancy.red, panel.red);
+
+	fixture.Locked([&] { box->SetBorder(B_NO_BORDER); return 0; });
+	EXPECT_EQ(fixture.PixelAt(box, edge), panel);
+}
+
+
 TEST(BoxTest, LabelIsCopiedAndMayBeCleared)
 {
 	BBox box(BRect(0, 0, 100, 50));

@@ -2,6 +2,9 @@
 
 #include <math.h>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <Font.h>
@@ -189,6 +192,33 @@ TEST(CheckBoxTest, AnyNonZeroValueIsOnAndSettingSendsNothing)
 	}
 	fixture.Settle();
 	EXPECT_EQ(fixture.Window()->Count(), 0u);
+}
+
+
+TEST(CheckBoxTest, TheMarkShowsExactlyWhileTheBoxIsOn)
+{
+	WindowFixture fixture({kMsgToggled});
+	BCheckBox* box = fixture.Add(NewCheckBox(10, "box"));
+	fixture.Show();
+
+	BFont font;
+	box->GetFont(&font);
+	font_height height;
+	font.GetHeight(&height);
+	// The middle of the square, where the two strokes of the X cross.
+	const float middle = floorf((1 + ceilf(3 + height.ascent)) / 2);
+	const BPoint centre(middle, middle + 2);
+
+	const rgb_color white = make_color(255, 255, 255);
+	EXPECT_EQ(fixture.PixelAt(box, centre), white);
+	ASSERT_EQ(fixture.Driver().Click("box"), B_OK);
+	ASSERT_TRUE(fixture.Window()->WaitFor(1));
+	const rgb_color marked = fixture.PixelAt(box, centre);
+	EXPECT_NE(marked, white);
+	EXPECT_GT(marked.blue, marked.red);
+
+	fixture.Locked([&] { box->SetValue(B_CONTROL_OFF); return 0; });
+	EXPECT_EQ(fixture.PixelAt(box, centre), white);
 }
 
 

@@ -19,6 +19,7 @@
 #include <Window.h>
 
 #include <TestDriver.h>
+#include <ViewPrivate.h>
 
 
 namespace ControlTest {
@@ -173,6 +174,19 @@ public:
 		auto result = function();
 		fWindow->Unlock();
 		return result;
+	}
+
+	// What the window shows at a point of the view, once everything
+	// invalid has been drawn.
+	rgb_color PixelAt(BView* view, BPoint where)
+	{
+		fDriver.Sync();
+		return Locked([&] {
+			BPoint inWindow = view->ConvertToScreen(where);
+			fWindow->ConvertFromScreen(&inWindow);
+			return BPrivate::ViewPrivate::FramebufferOf(view).PixelAt(
+				(int32)inWindow.x, (int32)inWindow.y);
+		});
 	}
 
 private:

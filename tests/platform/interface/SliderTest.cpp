@@ -2,6 +2,9 @@
 
 #include <math.h>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <Font.h>
@@ -98,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, SliderKeyTest, testing::Values(
 	KeyCase{"End", 40, 40},
 	KeyCase{"Left", 0, 0},
 	KeyCase{"Home", 0, 0},
-	KeyCase{"space", 20, 20}));
+	KeyCase{"space", 20, 20}),
+	[](const testing::TestParamInfo<KeyCase>& info) {
+		return std::string(info.param.key) + "From"
+			+ std::to_string(info.param.start);
+	});
 
 
 TEST(SliderTest, ClickMovesTheThumbThereAndReportsOnce)
@@ -179,6 +186,30 @@ TEST(SliderTest, DragBackToTheStartAndDisabledSlidersSendNothing)
 
 	EXPECT_EQ(fixture.Window()->Count(), 0u);
 	EXPECT_EQ(fixture.Locked([&] { return disabled->Value(); }), 20);
+}
+
+
+TEST(SliderTest, TheThumbIsDrawnWhereTheValuePutsIt)
+{
+	WindowFixture fixture({kMsgSet});
+	BSlider* slider = fixture.Add(NewSlider(0));
+	fixture.Show();
+
+	const BRect thumbAtZero = fixture.Locked([&] {
+		return slider->ThumbFrame();
+	});
+	const BPoint middle((thumbAtZero.left + thumbAtZero.right) / 2,
+		(thumbAtZero.top + thumbAtZero.bottom) / 2);
+	const rgb_color withThumb = fixture.PixelAt(slider, middle);
+
+	fixture.Locked([&] { slider->SetValue(40); return 0; });
+	EXPECT_NE(fixture.PixelAt(slider, middle), withThumb);
+	const BRect thumbAtMax = fixture.Locked([&] {
+		return slider->ThumbFrame();
+	});
+	EXPECT_GT(thumbAtMax.left, thumbAtZero.right);
+	EXPECT_EQ(fixture.PixelAt(slider, BPoint(
+		(thumbAtMax.left + thumbAtMax.right) / 2, middle.y)), withThumb);
 }
 
 
