@@ -103,8 +103,13 @@ TEST(PortProcessTest, WritesReachAnotherProcessInOrder)
 
 	ASSERT_EQ(write_port(port, 11, "one", 3), B_OK);
 	ASSERT_EQ(write_port(port, 12, "two", 3), B_OK);
+	// The largest message there is needs a bigger socket buffer than the
+	// host gives by default.
+	std::string largest(B_MAX_PORT_MESSAGE_SIZE, 'q');
+	ASSERT_EQ(write_port(port, 13, largest.data(), largest.size()), B_OK);
 	EXPECT_EQ(read_in_child_soon(child), "11 one");
 	EXPECT_EQ(read_in_child_soon(child), "12 two");
+	EXPECT_EQ(read_in_child_soon(child), "13 " + std::string(64, 'q'));
 
 	port_info info;
 	ASSERT_EQ(get_port_info(port, &info), B_OK);
