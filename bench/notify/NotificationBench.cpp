@@ -57,7 +57,7 @@ start_component()
 	pid_t child = fork();
 	if (child == 0) {
 		prctl(PR_SET_PDEATHSIG, SIGKILL);
-		port_id port = create_port(B_MAX_PORT_CAPACITY, kPrefsPortName);
+		port_id port = create_port(BPrivate::kMaxPortCapacity, kPrefsPortName);
 		if (write(ready[1], &port, sizeof(port)) != sizeof(port))
 			_exit(1);
 		int32 code;

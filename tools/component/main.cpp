@@ -115,7 +115,7 @@ main(int argc, char** argv)
 		if (strcmp(option, "--count") == 0)
 			ok = parse_number(value, 1, INT32_MAX, count);
 		else if (strcmp(option, "--capacity") == 0)
-			ok = parse_number(value, 1, B_MAX_PORT_CAPACITY, capacity);
+			ok = parse_number(value, 1, BPrivate::kMaxPortCapacity, capacity);
 		else if (strcmp(option, "--id") == 0) {
 			// Not in the usage: for tests that need a particular port id.
 			ok = parse_number(value, 0, INT32_MAX, wantedID);
@@ -156,7 +156,7 @@ main(int argc, char** argv)
 	printf("%s listening on \"%s\" (port %d, capacity %ld)\n", FormatNow().c_str(),
 		kPrefsPortName, (int)port, capacity);
 
-	std::vector<uint8> payload(B_MAX_PORT_MESSAGE_SIZE);
+	std::vector<uint8> payload(BPrivate::kMaxPortMessageSize);
 	long received = 0;
 	while (!sStopRequested && (count == 0 || received < count)) {
 		ssize_t size = port_buffer_size_etc(port, B_RELATIVE_TIMEOUT,

@@ -25,6 +25,11 @@ namespace BPrivate {
 // A datagram is the int32 code in host order followed by the payload.
 static const size_t kPortHeaderSize = sizeof(int32);
 
+// Largest payload of one port message, in bytes.
+static const size_t kMaxPortMessageSize = 256 * 1024;
+// Largest capacity create_port() accepts.
+static const int32 kMaxPortCapacity = 4096;
+
 
 // A socket address in the abstract name space.
 struct PortAddress {

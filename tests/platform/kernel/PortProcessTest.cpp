@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <PortTransport.h>
+
 #include "ChildProcess.h"
 
 
@@ -105,7 +107,7 @@ TEST(PortProcessTest, WritesReachAnotherProcessInOrder)
 	ASSERT_EQ(write_port(port, 12, "two", 3), B_OK);
 	// The largest message there is needs a bigger socket buffer than the
 	// host gives by default.
-	std::string largest(B_MAX_PORT_MESSAGE_SIZE, 'q');
+	std::string largest(BPrivate::kMaxPortMessageSize, 'q');
 	ASSERT_EQ(write_port(port, 13, largest.data(), largest.size()), B_OK);
 	EXPECT_EQ(read_in_child_soon(child), "11 one");
 	EXPECT_EQ(read_in_child_soon(child), "12 two");

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <PortTransport.h>
+
 
 namespace {
 
@@ -152,7 +154,7 @@ TEST_F(PortTest, RejectsBadArguments)
 			B_BAD_PORT_ID },
 		{ "write NULL buffer", [&] { return write_port(port, 0, NULL, 4); }, B_BAD_VALUE },
 		{ "write too big", [&] {
-			return write_port(port, 0, buffer, B_MAX_PORT_MESSAGE_SIZE + 1); },
+			return write_port(port, 0, buffer, BPrivate::kMaxPortMessageSize + 1); },
 			B_BAD_VALUE },
 		{ "read unknown id", [&] {
 			return (status_t)read_port(unknown, NULL, buffer, 4); }, B_BAD_PORT_ID },

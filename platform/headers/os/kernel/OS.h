@@ -58,12 +58,6 @@ typedef struct port_info {
 } port_info;
 
 
-// Largest payload of one port message, in bytes.
-#define B_MAX_PORT_MESSAGE_SIZE	(256 * 1024)
-// Largest capacity create_port() accepts.
-#define B_MAX_PORT_CAPACITY		4096
-
-
 port_id		create_port(int32 capacity, const char* name);
 port_id		find_port(const char* name);
 status_t	write_port(port_id port, int32 code, const void* buffer,

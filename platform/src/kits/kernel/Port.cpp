@@ -185,7 +185,7 @@ write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 port_id
 create_port(int32 capacity, const char* name)
 {
-	if (capacity < 1 || capacity > B_MAX_PORT_CAPACITY)
+	if (capacity < 1 || capacity > kMaxPortCapacity)
 		return B_BAD_VALUE;
 	return PortTable::Default().Create(capacity, name != NULL ? name : "unnamed port", -1);
 }
@@ -194,7 +194,7 @@ create_port(int32 capacity, const char* name)
 port_id
 BPrivate::create_port_with_id(port_id id, int32 capacity, const char* name)
 {
-	if (id < 0 || capacity < 1 || capacity > B_MAX_PORT_CAPACITY)
+	if (id < 0 || capacity < 1 || capacity > kMaxPortCapacity)
 		return B_BAD_VALUE;
 	return PortTable::Default().Create(capacity, name != NULL ? name : "unnamed port", id);
 }
@@ -241,7 +241,7 @@ write_port_etc(port_id port, int32 code, const void* buffer, size_t bufferSize,
 {
 	if (port < 0)
 		return B_BAD_PORT_ID;
-	if ((buffer == NULL && bufferSize > 0) || bufferSize > B_MAX_PORT_MESSAGE_SIZE)
+	if ((buffer == NULL && bufferSize > 0) || bufferSize > kMaxPortMessageSize)
 		return B_BAD_VALUE;
 
 	Deadline deadline = deadline_for(flags, timeout);

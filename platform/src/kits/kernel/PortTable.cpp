@@ -23,7 +23,7 @@
 namespace BPrivate {
 
 
-static const int32 kMaxPortsPerTeam = B_MAX_PORT_CAPACITY;
+static const int32 kMaxPortsPerTeam = kMaxPortCapacity;
 static const int32 kMaxCandidates = 4096;
 
 // What a forked child inherited: kept, never destroyed, since the objects
