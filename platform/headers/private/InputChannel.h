@@ -46,7 +46,9 @@ struct InputRequest {
 	int32		clicks = 1;
 	int32		key = 0;
 	char		bytes[8] = {};
-	char		name[240] = {};		// a view name or a file path
+	// A view's name (or, failing that, a control's or box's label), or
+	// a file path.
+	char		name[240] = {};
 };
 
 

@@ -32,8 +32,9 @@ public:
 									uint32 modifiers = 0);
 			void				Click(BPoint where, uint32 modifiers = 0);
 
-	// The middle of the first view of that name in any running window;
-	// B_NAME_NOT_FOUND when there is none.
+	// The middle of the first view of that name in any running window,
+	// else of the first control or box with that label; B_NAME_NOT_FOUND
+	// when there is none.
 			status_t			Click(const char* viewName);
 
 	// A key as be-input names it: "Tab", "Shift+Tab", "space", "a" ...

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <CheckBox.h>
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
@@ -114,6 +115,31 @@ TEST_F(InputTest, AClickDoesNotMoveTheFocus)
 	ASSERT_EQ(fDriver.Sync(), B_OK);
 	WindowLocker locker(fWindow);
 	EXPECT_EQ(fWindow->CurrentFocus(), fRight);
+}
+
+
+TEST_F(InputTest, ViewsAreFoundByNameOrByTheirLabel)
+{
+	BCheckBox* box;
+	{
+		WindowLocker locker(fWindow);
+		box = new BCheckBox(BRect(10, 150, 100, 170), "", "Option",
+			new BMessage('opt!'));
+		fWindow->AddChild(box);
+		box->ResizeToPreferred();
+	}
+	BRect frame;
+	ASSERT_EQ(fDriver.ViewFrame("Option", &frame), B_OK);
+	EXPECT_EQ(frame.LeftTop(), BPoint(110, 250));
+	ASSERT_EQ(fDriver.ViewFrame("inner", &frame), B_OK);
+	EXPECT_EQ(frame, BRect(120, 120, 150, 150));
+	EXPECT_EQ(fDriver.ViewFrame("", &frame), B_NAME_NOT_FOUND);
+	EXPECT_EQ(fDriver.Click("Nobody"), B_NAME_NOT_FOUND);
+
+	ASSERT_EQ(fDriver.Click("Option"), B_OK);
+	ASSERT_EQ(fDriver.Sync(), B_OK);
+	WindowLocker locker(fWindow);
+	EXPECT_EQ(box->Value(), B_CONTROL_ON);
 }
 
 

@@ -130,6 +130,9 @@ TEST(WindowTest, GeometryIsTheRoundedContentAreaAndChangesBeforeShow)
 	// with the screen fails as the caller expects.
 	window->MoveTo(NAN, 5);
 	EXPECT_FALSE(window->Frame().right <= 1023.0f);
+	EXPECT_EQ(window->Bounds(), BRect(0, 0, 181, 91)) << "the size survives";
+	window->MoveTo(40, 50);
+	EXPECT_EQ(window->Frame(), BRect(40, 50, 221, 141));
 	window->Quit();
 }
 

@@ -180,6 +180,10 @@ private:
 									const;
 
 			BRect				fFrame;
+			// The size apart from the frame, so that a position that is not
+			// a number does not take the size down with it.
+			float				fWidth;
+			float				fHeight;
 			std::string			fTitle;
 			window_look			fLook;
 			window_feel			fFeel;

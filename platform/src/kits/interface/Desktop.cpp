@@ -14,6 +14,8 @@
 #include <thread>
 
 #include <AppDefs.h>
+#include <Box.h>
+#include <Control.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <OS.h>
@@ -54,6 +56,43 @@ DisplayFailure(const char* text)
 	fputs(text, stderr);
 	fflush(stdout);
 	_exit(1);
+}
+
+
+// A control or box by its label: what a person driving the panel sees is
+// the label, and many controls have no name.
+BView*
+FindLabeledView(BView* view, const char* name)
+{
+	if (view == NULL)
+		return NULL;
+	const char* label = NULL;
+	if (BControl* control = dynamic_cast<BControl*>(view))
+		label = control->Label();
+	else if (BBox* box = dynamic_cast<BBox*>(view))
+		label = box->Label();
+	if (label != NULL && strcmp(label, name) == 0)
+		return view;
+	for (int32 i = 0; BView* child = view->ChildAt(i); i++) {
+		if (BView* found = FindLabeledView(child, name))
+			return found;
+	}
+	return NULL;
+}
+
+
+BView*
+FindViewByNameOrLabel(BWindow* window, const char* name)
+{
+	if (name == NULL || name[0] == '\0')
+		return NULL;
+	if (BView* view = window->FindView(name))
+		return view;
+	for (int32 i = 0; BView* child = window->ChildAt(i); i++) {
+		if (BView* found = FindLabeledView(child, name))
+			return found;
+	}
+	return NULL;
 }
 
 
@@ -434,8 +473,7 @@ Desktop::DispatchEvent(const DisplayEvent& event)
 				break;
 
 			case kWindowMoved:
-				if (entry != NULL)
-					entry->frame.OffsetTo(event.where);
+				// The window reports its new frame when it handles this.
 				break;
 
 			case kWindowActivated:
@@ -610,7 +648,7 @@ Desktop::GetViewFrame(const char* name, BRect* frame, bigtime_t timeout)
 	BRect result;
 	for (BWindow* window : _RunningWindows()) {
 		status_t status = RunInWindow(window, [&](BWindow* target) {
-			BView* view = target->FindView(name);
+			BView* view = FindViewByNameOrLabel(target, name);
 			if (view == NULL)
 				return;
 			std::lock_guard<std::mutex> locker(resultLock);
@@ -656,7 +694,7 @@ Desktop::ClickView(const char* name, bigtime_t timeout)
 		BPoint where;
 		host_window_id id = kNoHostWindow;
 		status_t status = RunInWindow(window, [&](BWindow* target) {
-			BView* view = target->FindView(name);
+			BView* view = FindViewByNameOrLabel(target, name);
 			if (view == NULL || view->IsHidden())
 				return;
 			BRect bounds = view->Bounds();

@@ -107,6 +107,14 @@ BWindow::_Init(BRect frame, const char* title, window_look look,
 {
 	fFrame = BRect(roundf(frame.left), roundf(frame.top), roundf(frame.right),
 		roundf(frame.bottom));
+	fWidth = fFrame.Width();
+	fHeight = fFrame.Height();
+	if (!(fWidth >= 0.0f && fWidth < kMaxFramebufferSide))
+		fWidth = 0.0f;
+	if (!(fHeight >= 0.0f && fHeight < kMaxFramebufferSide))
+		fHeight = 0.0f;
+	fFrame.right = fFrame.left + fWidth;
+	fFrame.bottom = fFrame.top + fHeight;
 	fTitle = title != NULL ? title : "";
 	fLook = look;
 	fFeel = feel;
@@ -327,7 +335,7 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 				break;
 			if (where != fFrame.LeftTop()) {
 				// The user moved it on the host.
-				fFrame.OffsetTo(where);
+				fFrame = BRect(where, fWidth, fHeight);
 				Desktop::Default().WindowChanged(this, fFrame, !IsHidden());
 			}
 			FrameMoved(where);
@@ -336,8 +344,8 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 
 		case B_WINDOW_RESIZED:
 		{
-			float width = fFrame.Width();
-			float height = fFrame.Height();
+			float width = fWidth;
+			float height = fHeight;
 			message->FindFloat("width", &width);
 			message->FindFloat("height", &height);
 			FrameResized(width, height);
@@ -606,7 +614,7 @@ BWindow::Frame() const
 BRect
 BWindow::Bounds() const
 {
-	return BRect(0, 0, fFrame.Width(), fFrame.Height());
+	return BRect(0, 0, fWidth, fHeight);
 }
 
 
@@ -635,7 +643,7 @@ BWindow::MoveTo(float x, float y)
 	if (x == fFrame.left && y == fFrame.top)
 		return;
 
-	fFrame.OffsetTo(x, y);
+	fFrame = BRect(x, y, x + fWidth, y + fHeight);
 	_FrameChanged();
 	// A host window stays where it was rather than being handed a position
 	// no window system can take.
@@ -652,7 +660,7 @@ BWindow::MoveTo(float x, float y)
 void
 BWindow::ResizeBy(float dx, float dy)
 {
-	ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
+	ResizeTo(fWidth + dx, fHeight + dy);
 }
 
 
@@ -663,9 +671,11 @@ BWindow::ResizeTo(float width, float height)
 		return;
 	width = std::min(std::max(0.0f, roundf(width)), kMaxFramebufferSide - 1);
 	height = std::min(std::max(0.0f, roundf(height)), kMaxFramebufferSide - 1);
-	if (width == fFrame.Width() && height == fFrame.Height())
+	if (width == fWidth && height == fHeight)
 		return;
 
+	fWidth = width;
+	fHeight = height;
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
 	_FrameChanged();
@@ -686,8 +696,8 @@ void
 BWindow::CenterOnScreen()
 {
 	BRect screen = BScreen(this).Frame();
-	MoveTo(screen.left + (screen.Width() - fFrame.Width()) / 2,
-		screen.top + (screen.Height() - fFrame.Height()) / 2);
+	MoveTo(screen.left + (screen.Width() - fWidth) / 2,
+		screen.top + (screen.Height() - fHeight) / 2);
 }
 
 
@@ -904,8 +914,8 @@ BWindow::Workspaces() const
 void
 BWindow::_ResizeFramebuffer()
 {
-	float width = fFrame.Width() + 1;
-	float height = fFrame.Height() + 1;
+	float width = fWidth + 1;
+	float height = fHeight + 1;
 	if (!(width >= 0) || width > kMaxFramebufferSide)
 		width = 0;
 	if (!(height >= 0) || height > kMaxFramebufferSide)
