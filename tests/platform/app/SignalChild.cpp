@@ -1,8 +1,9 @@
 /*
  * The child of the signal test: an application with one window whose
  * destructor writes "saved" to the file named on the command line. It says
- * "ready" on standard output once the window runs, then waits to be told
- * to quit.
+ * "ready" on standard output once the window runs, with the number of
+ * arguments it was handed before it was ready, then waits to be told to
+ * quit.
  */
 #include <stdio.h>
 #include <unistd.h>
@@ -26,6 +27,12 @@ public:
 	{
 	}
 
+	void ArgvReceived(int32 argc, char** argv) override
+	{
+		(void)argv;
+		fArgc = argc;
+	}
+
 	void ReadyToRun() override
 	{
 		TestWindow* window = new TestWindow("saving window");
@@ -38,12 +45,14 @@ public:
 			}
 		};
 		window->Run();
-		ssize_t written = write(STDOUT_FILENO, "ready\n", 6);
+		std::string line = "ready " + std::to_string(fArgc) + "\n";
+		ssize_t written = write(STDOUT_FILENO, line.data(), line.size());
 		(void)written;
 	}
 
 private:
 	std::string	fPath;
+	int32		fArgc = 0;
 };
 
 

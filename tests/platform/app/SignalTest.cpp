@@ -54,7 +54,9 @@ wait_for_ready(int output)
 {
 	std::string seen;
 	bigtime_t deadline = system_time() + 20000000;
-	while (seen.find("ready\n") == std::string::npos) {
+	// The program name and the file name came as B_ARGV_RECEIVED, before
+	// B_READY_TO_RUN.
+	while (seen.find("ready 2\n") == std::string::npos) {
 		bigtime_t left = deadline - system_time();
 		if (left <= 0)
 			return false;
