@@ -1,6 +1,6 @@
 /*
- * The kit's own access to a view's drawing: the controls hand whole
- * painters to the control look instead of drawing line by line.
+ * The kit's own access to a view's insides: the pixels it draws into, for
+ * code that has to look at what a view shows.
  */
 #ifndef _VIEW_PRIVATE_H
 #define _VIEW_PRIVATE_H
@@ -8,7 +8,6 @@
 
 #include <View.h>
 
-#include <Painter.h>
 #include <WindowPrivate.h>
 
 
@@ -21,18 +20,10 @@ public:
 	static	bool				CanDraw(const BView* view)
 									{ return view->_CanDraw(); }
 
-	// Only valid while CanDraw() holds.
+	// The window's pixels; only valid while CanDraw() holds.
 	static	Framebuffer&		FramebufferOf(const BView* view)
 									{ return *WindowPrivate::FramebufferOf(
 										view->fWindow); }
-
-	// Set up exactly like the view's own drawing calls: origin at the
-	// view's left-top, clipped to what is visible of it (and, inside
-	// Draw(), to the area being updated), with its colours and pen.
-	static	void				SetUpPainter(const BView* view,
-									Painter& painter)
-									{ view->_SetUpPainter(painter,
-										B_SOLID_HIGH); }
 };
 
 

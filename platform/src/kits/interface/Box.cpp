@@ -7,8 +7,6 @@
 #include <Window.h>
 
 #include <ControlLook.h>
-#include <Painter.h>
-#include <ViewPrivate.h>
 
 
 BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
@@ -73,12 +71,7 @@ void
 BBox::Draw(BRect updateRect)
 {
 	(void)updateRect;
-	if (!BPrivate::ViewPrivate::CanDraw(this))
-		return;
-
-	BPrivate::Painter painter(BPrivate::ViewPrivate::FramebufferOf(this));
-	BPrivate::ViewPrivate::SetUpPainter(this, painter);
-	BPrivate::ControlLook::Default().DrawBox(painter, Bounds(), fBorder,
+	BPrivate::ControlLook::Default().DrawBox(this, Bounds(), fBorder,
 		Label(), *be_bold_font, ViewColor(), 0);
 }
 

@@ -9,13 +9,9 @@
 #include <Window.h>
 
 #include <ControlLook.h>
-#include <Painter.h>
-#include <ViewPrivate.h>
 
 
 using BPrivate::ControlLook;
-using BPrivate::Painter;
-using BPrivate::ViewPrivate;
 
 
 BCheckBox::BCheckBox(BRect frame, const char* name, const char* label,
@@ -45,19 +41,13 @@ void
 BCheckBox::Draw(BRect updateRect)
 {
 	(void)updateRect;
-	if (!ViewPrivate::CanDraw(this))
-		return;
-
-	Painter painter(ViewPrivate::FramebufferOf(this));
-	ViewPrivate::SetUpPainter(this, painter);
-
 	BFont font;
 	GetFont(&font);
 	const ControlLook& look = ControlLook::Default();
 	const rgb_color base = ViewColor();
 	const uint32 flags = _LookFlags();
 
-	look.DrawCheckBox(painter, ControlLook::CheckBoxFrame(font), base, flags);
+	look.DrawCheckBox(this, ControlLook::CheckBoxFrame(font), base, flags);
 
 	const char* label = Label();
 	if (label == NULL)
@@ -66,9 +56,9 @@ BCheckBox::Draw(BRect updateRect)
 	font_height height;
 	font.GetHeight(&height);
 	const BPoint baseline = ControlLook::CheckBoxLabelPosition(font);
-	look.DrawLabel(painter, label, baseline, font, base, flags);
+	look.DrawLabel(this, label, baseline, font, base, flags);
 	// Drawn in either state, so that losing focus erases the line.
-	look.DrawFocusUnderline(painter, baseline.x,
+	look.DrawFocusUnderline(this, baseline.x,
 		baseline.x + font.StringWidth(label), 5 + ceilf(height.ascent), base,
 		flags);
 }

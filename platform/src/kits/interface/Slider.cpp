@@ -13,13 +13,9 @@
 #include <Window.h>
 
 #include <ControlLook.h>
-#include <Painter.h>
-#include <ViewPrivate.h>
 
 
 using BPrivate::ControlLook;
-using BPrivate::Painter;
-using BPrivate::ViewPrivate;
 
 
 static const float kBarThickness = 6;
@@ -75,12 +71,6 @@ void
 BSlider::Draw(BRect updateRect)
 {
 	(void)updateRect;
-	if (!ViewPrivate::CanDraw(this))
-		return;
-
-	Painter painter(ViewPrivate::FramebufferOf(this));
-	ViewPrivate::SetUpPainter(this, painter);
-
 	BFont font;
 	GetFont(&font);
 	const ControlLook& look = ControlLook::Default();
@@ -94,15 +84,15 @@ BSlider::Draw(BRect updateRect)
 	// Bar, hash marks, thumb, focus mark, texts: each one over the last.
 	const BRect bar = BarFrame();
 	const BRect thumb = ThumbFrame();
-	look.DrawSliderBar(painter, bar, thumb, base, fBarColor,
+	look.DrawSliderBar(this, bar, thumb, base, fBarColor,
 		fUseFillColor ? &fFillColor : NULL, flags);
 	if (fHashMarks != B_HASH_MARKS_NONE) {
-		look.DrawSliderHashMarks(painter, bar, fHashMarkCount, fHashMarks,
+		look.DrawSliderHashMarks(this, bar, fHashMarkCount, fHashMarks,
 			base, flags);
 	}
-	look.DrawSliderThumb(painter, thumb, bar, base, flags);
-	look.DrawSliderFocusMark(painter, thumb, base, flags);
-	look.DrawSliderText(painter, Bounds(), Label(), NULL, MinLimitLabel(),
+	look.DrawSliderThumb(this, thumb, bar, base, flags);
+	look.DrawSliderFocusMark(this, thumb, base, flags);
+	look.DrawSliderText(this, Bounds(), Label(), NULL, MinLimitLabel(),
 		MaxLimitLabel(), font, base, flags);
 }
 
