@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <png.h>
@@ -119,7 +121,10 @@ WritePng(const Framebuffer& framebuffer, BRect area, const char* path)
 		}
 	}
 
-	std::string temporary = std::string(path) + ".tmp" + std::to_string(getpid());
+	// One per process and thread: writers of the same file never share it.
+	std::string temporary = std::string(path) + ".tmp"
+		+ std::to_string(getpid()) + "-"
+		+ std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
 	FILE* file = fopen(temporary.c_str(), "wb");
 	if (file == NULL)
 		return status_for_errno(errno);
