@@ -222,6 +222,40 @@ TEST(CheckBoxTest, TheMarkShowsExactlyWhileTheBoxIsOn)
 }
 
 
+TEST(CheckBoxTest, ThePressedLookFollowsThePointerWhileTheButtonIsDown)
+{
+	WindowFixture fixture({kMsgToggled});
+	BCheckBox* box = fixture.Add(NewCheckBox(10, "box"));
+	fixture.Show();
+
+	font_height height;
+	be_plain_font->GetHeight(&height);
+	// The square's outer bottom-right corner: white at rest, outlined
+	// while pressed.
+	const float corner = ceilf(3 + height.ascent);
+	const BPoint edge(corner, corner + 2);
+	const rgb_color white = make_color(255, 255, 255);
+	auto pressedLook = [&] { return fixture.PixelAt(box, edge) != white; };
+
+	BPrivate::TestDriver& driver = fixture.Driver();
+	const BPoint inside = fixture.ScreenPoint(box, BPoint(5, 5));
+	const BPoint outside = fixture.ScreenPoint(box, BPoint(5, 80));
+	EXPECT_FALSE(pressedLook());
+	driver.MouseMoved(inside);
+	driver.MouseDown(inside);
+	EXPECT_TRUE(pressedLook());
+	driver.MouseMoved(outside, B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_FALSE(pressedLook());
+	driver.MouseMoved(inside, B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_TRUE(pressedLook());
+	driver.MouseMoved(outside, B_PRIMARY_MOUSE_BUTTON);
+	driver.MouseUp(outside);
+	EXPECT_FALSE(pressedLook());
+	fixture.Settle();
+	EXPECT_EQ(fixture.Window()->Count(), 0u);
+}
+
+
 TEST(CheckBoxTest, SizesComeFromThePlainFont)
 {
 	font_height height;
