@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <new>
+
 #include <Application.h>
 #include <Handler.h>
 #include <Looper.h>
@@ -517,7 +519,13 @@ BMessage::AddData(const char* name, type_code type, const void* data,
 		}
 	}
 	const uint8* bytes = static_cast<const uint8*>(data);
-	field->items.emplace_back(bytes, bytes + numBytes);
+	try {
+		field->items.emplace_back(bytes, bytes + numBytes);
+	} catch (const std::bad_alloc&) {
+		if (field->Count() == 0)
+			RemoveName(name);
+		return B_NO_MEMORY;
+	}
 	return B_OK;
 }
 
@@ -621,7 +629,11 @@ BMessage::ReplaceData(const char* name, type_code type, int32 index,
 	if (field->fixedSize && (ssize_t)field->items[index].size() != numBytes)
 		return B_BAD_VALUE;
 	const uint8* bytes = static_cast<const uint8*>(data);
-	field->items[index].assign(bytes, bytes + numBytes);
+	try {
+		field->items[index].assign(bytes, bytes + numBytes);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
 	return B_OK;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <system_error>
 
 #include <Application.h>
 
@@ -45,7 +46,12 @@ QuitSignalWatcher::QuitSignalWatcher()
 	// The handler must never block, even if signals pile up unread.
 	fcntl(fWriteEnd, F_SETFL, fcntl(fWriteEnd, F_GETFL) | O_NONBLOCK);
 
-	fThread = std::thread(&QuitSignalWatcher::_Watch, this);
+	try {
+		fThread = std::thread(&QuitSignalWatcher::_Watch, this);
+	} catch (const std::system_error&) {
+		fInitStatus = B_NO_MORE_THREADS;
+		return;
+	}
 	sSignalPipe.store(fWriteEnd);
 
 	struct sigaction action = {};
