@@ -6,6 +6,7 @@
 #include <math.h>
 #include <poll.h>
 #include <pthread.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/eventfd.h>
@@ -31,10 +32,6 @@ namespace {
 // character the key gives by itself. Input methods that deliver text late
 // stay well inside this; a person cannot type that fast.
 const int kTextWaitMilliseconds = 40;
-
-// A call into the display thread that does not come back within this is
-// given up, so that a wedged X server cannot hang the calling window.
-const auto kCallTimeout = std::chrono::seconds(10);
 
 // Far beyond any screen, and small enough for SDL's int sizes.
 const int32 kMaxWindowSize = 16384;
@@ -75,14 +72,6 @@ CharacterLength(const char* text)
 }
 
 
-struct CallResult {
-	std::mutex				lock;
-	std::condition_variable	condition;
-	bool					done = false;
-	status_t				status = B_OK;
-};
-
-
 }	// namespace
 
 
@@ -97,6 +86,7 @@ SdlBackend::SdlBackend(DisplayClient& client)
 	fStarted(false),
 	fStartStatus(B_NO_INIT),
 	fStopRequested(false),
+	fStartsAhead(false),
 	fScreenFrame(0, 0, 1023, 767),
 	fWakeEventType(0),
 	fXConnection(-1),
@@ -142,7 +132,29 @@ SdlBackend::Init()
 	if (fWakeFD < 0)
 		return B_NO_MORE_FDS;
 
-	fThread = std::thread(&SdlBackend::_Thread, this);
+	// SDL_Init() is most of a window's start-up. When the X server is known
+	// to be there, the kit goes on building its windows while SDL starts;
+	// the display thread then works off what was asked in the meantime.
+	// With another window system chosen, only SDL can tell.
+	const char* driver = getenv("SDL_VIDEODRIVER");
+	bool known = (driver == NULL || strcmp(driver, "x11") == 0)
+		&& X11DisplayReachable();
+	if (!known && driver == NULL) {
+		const char* wayland = getenv("WAYLAND_DISPLAY");
+		if (wayland == NULL || wayland[0] == '\0')
+			return B_NO_INIT;
+	}
+	fStartsAhead = known;
+
+	{
+		// Under the lock: commands may be posted as soon as we return, and
+		// the display thread learns who it is through the same lock.
+		std::lock_guard<std::mutex> locker(fLock);
+		fThread = std::thread(&SdlBackend::_Thread, this);
+		fThreadID = fThread.get_id();
+	}
+	if (known)
+		return B_OK;
 
 	// No deadline: SDL_Init only blocks where any X client would, on a
 	// display server that accepted the connection and then hangs.
@@ -155,7 +167,8 @@ SdlBackend::Init()
 BRect
 SdlBackend::ScreenFrame()
 {
-	std::lock_guard<std::mutex> locker(fLock);
+	std::unique_lock<std::mutex> locker(fLock);
+	fCondition.wait(locker, [this] { return fStarted; });
 	return fScreenFrame;
 }
 
@@ -167,7 +180,6 @@ void
 SdlBackend::_Thread()
 {
 	pthread_setname_np(pthread_self(), "sdl display");
-	fThreadID = std::this_thread::get_id();
 
 	status_t status = _StartSdl();
 	{
@@ -177,6 +189,13 @@ SdlBackend::_Thread()
 	}
 	fCondition.notify_all();
 
+	if (status != B_OK && fStartsAhead) {
+		// The kit has been told there is a display and builds on it; there
+		// is nobody left to fall back to.
+		fprintf(stderr, "libbe: the graphical display cannot start: %s\n",
+			SDL_GetError());
+		_exit(1);
+	}
 	if (status == B_OK)
 		_Loop();
 
@@ -305,7 +324,7 @@ SdlBackend::_Post(Command command)
 void
 SdlBackend::_PostLocked(Command command)
 {
-	if (fQuit || fStartStatus != B_OK)
+	if (fQuit || (fStarted && fStartStatus != B_OK))
 		return;
 
 	fCommands.push_back(std::move(command));
@@ -330,31 +349,6 @@ SdlBackend::_WakeLocked()
 		wake.type = fWakeEventType;
 		SDL_PushEvent(&wake);
 	}
-}
-
-
-status_t
-SdlBackend::_Call(std::function<status_t()> command)
-{
-	if (std::this_thread::get_id() == fThreadID)
-		return command();
-
-	auto result = std::make_shared<CallResult>();
-	_Post([command, result] {
-		status_t status = command();
-		std::lock_guard<std::mutex> locker(result->lock);
-		result->status = status;
-		result->done = true;
-		result->condition.notify_all();
-	});
-
-	std::unique_lock<std::mutex> locker(result->lock);
-	if (!result->condition.wait_for(locker, kCallTimeout,
-			[&result] { return result->done; })) {
-		std::lock_guard<std::mutex> stateLocker(fLock);
-		return fQuit || fStartStatus != B_OK ? B_NO_INIT : B_TIMED_OUT;
-	}
-	return result->status;
 }
 
 
@@ -394,18 +388,14 @@ SdlBackend::OpenWindow(host_window_id window, BRect frame, const char* title,
 		std::min(bottom, top + kMaxWindowSize - 1));
 	std::string titleCopy = title != NULL ? title : "";
 
-	{
-		std::lock_guard<std::mutex> locker(fLock);
-		fStaging[window] = Staging();
-	}
-	status_t status = _Call([this, window, pixels, titleCopy] {
-		return _Open(window, pixels, titleCopy);
+	std::lock_guard<std::mutex> locker(fLock);
+	fStaging[window] = Staging();
+	// Not waited for: SDL may still be starting, and the kit carries on
+	// meanwhile. A window SDL refuses is said so in _Open().
+	_PostLocked([this, window, pixels, titleCopy] {
+		_Open(window, pixels, titleCopy);
 	});
-	if (status != B_OK) {
-		std::lock_guard<std::mutex> locker(fLock);
-		fStaging.erase(window);
-	}
-	return status;
+	return B_OK;
 }
 
 
@@ -421,8 +411,13 @@ SdlBackend::_Open(host_window_id window, BRect frame, const std::string& title)
 	int32 y = (int32)frame.top;
 	SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y,
 		(int)frame.Width() + 1, (int)frame.Height() + 1, SDL_WINDOW_HIDDEN);
-	if (sdlWindow == NULL)
+	if (sdlWindow == NULL) {
+		fprintf(stderr, "libbe: cannot open the window \"%s\": %s\n",
+			title.c_str(), SDL_GetError());
+		std::lock_guard<std::mutex> locker(fLock);
+		fStaging.erase(window);
 		return B_ERROR;
+	}
 
 	if (fXConnection < 0) {
 		fXConnection = SdlConnectionFD(sdlWindow);
@@ -491,6 +486,13 @@ SdlBackend::_Show(host_window_id window, bool visible)
 	SDL_GetWindowPosition(host->window, &x, &y);
 	if (x != host->x || y != host->y)
 		SDL_SetWindowPosition(host->window, host->x, host->y);
+
+	if (host->surface == NULL) {
+		// The window's first frame is usually still being drawn now; the
+		// shared-memory image it goes to can be set up in the meantime.
+		// The frame fills the whole surface, as a new size always does.
+		host->surface = SDL_GetWindowSurface(host->window);
+	}
 	_Flush(window, true);
 }
 

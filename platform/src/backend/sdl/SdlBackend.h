@@ -37,8 +37,8 @@ public:
 								SdlBackend(DisplayClient& client);
 	virtual						~SdlBackend();
 
-	// Starts the display thread and waits for SDL to come up on it.
-	// B_OK, or why there is no graphical display here.
+	// Starts the display thread, on which SDL comes up. B_OK, or why
+	// there is no graphical display here.
 			status_t			Init();
 
 	virtual	const char*			Name() const { return "sdl"; }
@@ -105,7 +105,6 @@ private:
 			// Sleeps until an event or a command comes, or timeout (in
 			// milliseconds, -1 for none) passes; false on the latter.
 			bool				_Wait(int timeout);
-			status_t			_Call(std::function<status_t()> command);
 
 			HostWindow*			_Find(host_window_id window);
 			host_window_id		_IDFor(uint32 sdlWindowID);
@@ -144,6 +143,8 @@ private:
 			bool				fStarted;
 			status_t			fStartStatus;
 			bool				fStopRequested;
+			// Whether Init() returned before SDL was up (see there).
+			bool				fStartsAhead;
 			BRect				fScreenFrame;
 			std::map<host_window_id, Staging> fStaging;
 			uint32				fWakeEventType;

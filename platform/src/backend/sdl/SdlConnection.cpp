@@ -27,4 +27,19 @@ SdlConnectionFD(SDL_Window* window)
 }
 
 
+bool
+X11DisplayReachable()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+	Display* display = XOpenDisplay(NULL);
+	if (display == NULL)
+		return false;
+	XCloseDisplay(display);
+	return true;
+#else
+	return false;
+#endif
+}
+
+
 }	// namespace BPrivate

@@ -1,7 +1,8 @@
 /*
- * The one thing the SDL backend needs to know about the window system
- * below SDL: the socket of the X connection, so that the display thread
- * can sleep on it together with its own wake-up descriptor. Kept apart
+ * What the SDL backend needs to know about the window system below SDL:
+ * whether there is an X server to talk to at all, and the socket of the
+ * X connection, so that the display thread can sleep on it together with
+ * its own wake-up descriptor. Kept apart
  * because Xlib's headers define macros (None, Bool, Status) that collide
  * with everything else.
  */
@@ -18,6 +19,10 @@ namespace BPrivate {
 // The file descriptor of the X connection window belongs to, or -1 when
 // SDL does not run on X11.
 int			SdlConnectionFD(SDL_Window* window);
+
+// Whether the X server DISPLAY names accepts us: a connection is opened
+// and closed again, which takes a millisecond where SDL_Init() takes tens.
+bool		X11DisplayReachable();
 
 
 }	// namespace BPrivate
