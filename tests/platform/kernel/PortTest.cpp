@@ -225,6 +225,19 @@ TEST_F(PortTest, DeleteReleasesBlockedCallersAndForgetsThePort)
 }
 
 
+TEST_F(PortTest, IdsOfDeletedPortsDoNotComeBackAtOnce)
+{
+	// A late reply to a deleted reply port must not reach its successor.
+	port_id first = create_port(1, "reply port");
+	ASSERT_GE(first, 0);
+	ASSERT_EQ(delete_port(first), B_OK);
+	port_id second = Create(1, "reply port");
+	EXPECT_NE(second, first);
+	EXPECT_EQ(write_port(first, 1, NULL, 0), B_BAD_PORT_ID);
+	EXPECT_EQ(find_port("reply port"), second);
+}
+
+
 TEST_F(PortTest, FindsByNameAndListsTheTeamsPorts)
 {
 	const char* longName = "a port name that is longer than thirty-one bytes";

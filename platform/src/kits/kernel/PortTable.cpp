@@ -5,6 +5,10 @@
  * otherwise candidates start from the process id, which keeps processes
  * from racing for the same numbers.
  *
+ * A process takes a name's home id once only. Ids must not come back soon
+ * after their port is gone: a late reply to a deleted reply port would
+ * otherwise land in the next one of the same name.
+ *
  * A child made by fork() owns none of its parent's ports: it closes its
  * copies of their sockets, or a killed parent's ports would live on in the
  * child.
@@ -25,6 +29,9 @@ namespace BPrivate {
 
 static const int32 kMaxPortsPerTeam = kMaxPortCapacity;
 static const int32 kMaxCandidates = 4096;
+// Past this many names, new names do without a home id (find_port() then
+// reads the socket list for them).
+static const size_t kMaxHomeNames = 1024;
 
 // What a forked child inherited: kept, never destroyed, since the objects
 // may hold locks of threads that do not exist in the child. Raw storage, so
@@ -74,7 +81,10 @@ PortTable::Create(int32 capacity, const char* name, port_id wantedID)
 		if (status != B_OK)
 			return status;
 	} else {
-		port_id candidate = port_home_id(encode_port_name(name));
+		std::string encodedName = encode_port_name(name);
+		bool tryHome = fHomeIDsTaken.size() < kMaxHomeNames
+			&& fHomeIDsTaken.count(encodedName) == 0;
+		port_id candidate = tryHome ? port_home_id(encodedName) : _NextCandidate();
 		for (int32 attempt = 0; attempt < kMaxCandidates; attempt++) {
 			status_t status = LocalPort::Create(candidate, capacity, name, port);
 			if (status == B_OK)
@@ -85,6 +95,12 @@ PortTable::Create(int32 capacity, const char* name, port_id wantedID)
 		}
 		if (!port)
 			return B_NO_MORE_PORTS;
+		if (tryHome && port->ID() == port_home_id(encodedName)) {
+			try {
+				fHomeIDsTaken.insert(encodedName);
+			} catch (...) {
+			}
+		}
 	}
 	fPorts[port->ID()] = port;
 	return port->ID();

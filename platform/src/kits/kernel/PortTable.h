@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "LocalPort.h"
 
@@ -21,7 +23,8 @@ class PortTable {
 public:
 	static	PortTable&			Default();
 
-	// wantedID < 0: the name's home id if it is free, else the next free one.
+	// wantedID < 0: the name's home id if it is free and this process has
+	// not had it before, else the next free one.
 			port_id				Create(int32 capacity, const char* name,
 									port_id wantedID);
 			std::shared_ptr<LocalPort> Get(port_id id);
@@ -41,6 +44,7 @@ private:
 
 			std::mutex			fLock;
 			std::map<port_id, std::shared_ptr<LocalPort>> fPorts;
+			std::set<std::string> fHomeIDsTaken;
 			uint32				fNextCandidate;
 };
 
