@@ -99,8 +99,6 @@ private:
 			void				_QuitInOwnThread();
 			status_t			_Post(BMessage* message, BHandler* handler,
 									BHandler* replyTo);
-			void				_ReleaseAllLocks(int32* count);
-			void				_ReacquireLocks(int32 count);
 
 			std::shared_ptr<BPrivate::LooperState> fState;
 			std::vector<BHandler*> fHandlers;

@@ -579,17 +579,3 @@ BLooper::_Post(BMessage* message, BHandler* handler, BHandler* replyTo)
 	return BPrivate::MessengerPrivate(target).Deliver(*message, replyMessenger,
 		NULL);
 }
-
-
-void
-BLooper::_ReleaseAllLocks(int32* count)
-{
-	*count = fState->lock.ReleaseAll();
-}
-
-
-void
-BLooper::_ReacquireLocks(int32 count)
-{
-	fState->lock.Restore(count);
-}
