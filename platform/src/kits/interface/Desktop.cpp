@@ -541,7 +541,7 @@ Desktop::_PostQueries(const std::vector<BWindow*>& windows,
 			if (window->Thread() == caller)
 				continue;
 			int64 id = fNextQueryID++;
-			fQueries[id] = {work, window, false, B_OK};
+			fQueries[id] = {work, window, false, false, B_OK};
 			ids.push_back(id);
 			messengers.push_back(entry->messenger);
 		}
@@ -569,6 +569,17 @@ Desktop::_PostQueries(const std::vector<BWindow*>& windows,
 	});
 
 	status_t status = allDone ? B_OK : B_TIMED_OUT;
+	if (!allDone) {
+		// Nobody starts these any more once they are erased, but one may be
+		// under way; it uses the asker's variables.
+		fQueryDone.wait(locker, [&] {
+			for (int64 id : ids) {
+				if (fQueries[id].running)
+					return false;
+			}
+			return true;
+		});
+	}
 	for (int64 id : ids) {
 		if (allDone && fQueries[id].status != B_OK && windows.size() == 1)
 			status = fQueries[id].status;
@@ -614,6 +625,7 @@ Desktop::HandleQuery(BWindow* window, BMessage* message)
 			return;
 		}
 		work = found->second.work;
+		found->second.running = true;
 	}
 
 	if (work)
@@ -622,8 +634,10 @@ Desktop::HandleQuery(BWindow* window, BMessage* message)
 	{
 		std::lock_guard<std::mutex> locker(fLock);
 		auto found = fQueries.find(id);
-		if (found != fQueries.end())
+		if (found != fQueries.end()) {
 			found->second.done = true;
+			found->second.running = false;
+		}
 	}
 	fQueryDone.notify_all();
 }
@@ -679,6 +693,15 @@ Desktop::GetWindowFrame(BRect* frame, bigtime_t /*timeout*/)
 		return B_ENTRY_NOT_FOUND;
 	*frame = entry->frame;
 	return B_OK;
+}
+
+
+BWindow*
+Desktop::WindowFor(host_window_id window)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	WindowEntry* entry = _EntryFor(window);
+	return entry != NULL ? entry->window : NULL;
 }
 
 

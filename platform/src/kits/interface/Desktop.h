@@ -79,6 +79,7 @@ public:
 									bigtime_t timeout);
 	virtual	status_t			ClickView(const char* name,
 									bigtime_t timeout);
+	virtual	BWindow*			WindowFor(host_window_id window);
 
 private:
 			struct WindowEntry {
@@ -94,6 +95,9 @@ private:
 				std::function<void(BWindow*)> work;
 				BWindow*		window;
 				bool			done;
+				// The window is inside work now; the asker's variables must
+				// outlive that even if it has given up waiting.
+				bool			running;
 				status_t		status;
 			};
 
