@@ -218,6 +218,8 @@ SdlBackend::_StartSdl()
 	// A settings panel has no business keeping the screen awake.
 	SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+	// That is for full-screen games; a panel stays composited as usual.
+	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 	// Pointer capture follows the buttons in _HandleButton().
 	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
 
@@ -554,6 +556,29 @@ SdlBackend::ActivateWindow(host_window_id window)
 		HostWindow* host = _Find(window);
 		if (host != NULL && host->shown)
 			SDL_RaiseWindow(host->window);
+	});
+}
+
+
+void
+SdlBackend::SetWindowIcon(host_window_id window, const uint32* pixels,
+	int32 size)
+{
+	// Icons are 16 or 32 pixels wide; anything far beyond is a mistake.
+	if (pixels == NULL || size <= 0 || size > 512)
+		return;
+	std::vector<uint32> copy(pixels, pixels + (size_t)size * size);
+
+	_Post([this, window, copy = std::move(copy), size]() mutable {
+		HostWindow* host = _Find(window);
+		if (host == NULL)
+			return;
+		SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(),
+			size, size, 32, size * 4, SDL_PIXELFORMAT_ARGB8888);
+		if (icon == NULL)
+			return;
+		SDL_SetWindowIcon(host->window, icon);
+		SDL_FreeSurface(icon);
 	});
 }
 

@@ -56,6 +56,9 @@ public:
 	virtual	void				SetWindowTitle(host_window_id window,
 									const char* title);
 	virtual	void				ActivateWindow(host_window_id window);
+	// size x size pixels, 0xAARRGGBB as in a Framebuffer.
+	virtual	void				SetWindowIcon(host_window_id window,
+									const uint32* pixels, int32 size);
 	virtual	void				Present(host_window_id window,
 									const Framebuffer& framebuffer,
 									BRect dirty);
