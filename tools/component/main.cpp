@@ -3,7 +3,7 @@
  * "Tavrel PrefsPort" and prints a line for every message that arrives,
  * with the settings file as it reads at that moment.
  *
- *	tavrel-component [--count N] [--capacity N]
+ *	tavrel-component [--count N] [--capacity N] [--id N]
  */
 
 
@@ -49,12 +49,14 @@ static void
 usage(FILE* out)
 {
 	fprintf(out,
-		"usage: tavrel-component [--count N] [--capacity N]\n"
+		"usage: tavrel-component [--count N] [--capacity N] [--id N]\n"
 		"Owns the port \"%s\" and prints one line per message it receives:\n"
 		"the time, the code, the payload size and the settings file at that\n"
 		"moment. Stops on Ctrl-C, SIGTERM, or after N messages with --count.\n"
 		"  --count N      exit after N messages\n"
-		"  --capacity N   queue capacity of the port (default %d)\n",
+		"  --capacity N   queue capacity of the port (default %d)\n"
+		"  --id N         create the port under this id (0 and up) instead of\n"
+		"                 a chosen one, for trying out how the panel takes it\n",
 		kPrefsPortName, (int)kDefaultCapacity);
 }
 
@@ -116,10 +118,9 @@ main(int argc, char** argv)
 			ok = parse_number(value, 1, INT32_MAX, count);
 		else if (strcmp(option, "--capacity") == 0)
 			ok = parse_number(value, 1, BPrivate::kMaxPortCapacity, capacity);
-		else if (strcmp(option, "--id") == 0) {
-			// Not in the usage: for tests that need a particular port id.
+		else if (strcmp(option, "--id") == 0)
 			ok = parse_number(value, 0, INT32_MAX, wantedID);
-		} else
+		else
 			ok = false;
 		if (!ok) {
 			usage(stderr);
