@@ -22,7 +22,8 @@ PrintUsage(FILE* out)
 {
 	fputs("usage: be-input [--port NAME] [--timeout SECONDS] COMMAND [ARGS]\n"
 		"The port defaults to $LIBBE_INPUT. Commands:\n"
-		"  click VIEW        click the middle of the view named VIEW\n"
+		"  click VIEW        click the middle of the view named (or the control\n"
+		"                    labelled) VIEW\n"
 		"  click X Y         click at a screen point\n"
 		"  down X Y | up X Y | move X Y\n"
 		"                    press, release or move the primary button\n"

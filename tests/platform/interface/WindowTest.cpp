@@ -228,6 +228,49 @@ TEST(WindowTest, ShowStartsTheWindowThreadWhereHooksRun)
 }
 
 
+TEST(WindowTest, ShowingActivatesAndHidingHandsActivationOn)
+{
+	Log firstLog;
+	Log secondLog;
+	Signal firstGone;
+	Signal secondGone;
+	ThreadWindow* first = new ThreadWindow(firstLog, firstGone);
+	ThreadWindow* second = new ThreadWindow(secondLog, secondGone);
+	TestDriver driver(kTimeout);
+
+	first->Show();
+	second->Show();
+	ASSERT_EQ(driver.Sync(), B_OK);
+	EXPECT_EQ(firstLog.Entries(),
+		(std::vector<std::string>{"activated", "deactivated"}));
+	EXPECT_EQ(secondLog.Entries(), std::vector<std::string>{"activated"});
+
+	{
+		WindowLocker locker(second);
+		ASSERT_TRUE(locker.IsLocked());
+		second->Hide();
+	}
+	ASSERT_EQ(driver.Sync(), B_OK);
+	EXPECT_EQ(firstLog.Entries(), (std::vector<std::string>{"activated",
+		"deactivated", "activated"}));
+	EXPECT_EQ(secondLog.Entries(),
+		(std::vector<std::string>{"activated", "deactivated"}));
+
+	// The window left behind is the active one.
+	{
+		WindowLocker locker(first);
+		EXPECT_TRUE(first->IsActive());
+	}
+
+	ASSERT_TRUE(first->LockWithTimeout(kTimeout) == B_OK);
+	first->Quit();
+	ASSERT_TRUE(second->LockWithTimeout(kTimeout) == B_OK);
+	second->Quit();
+	EXPECT_TRUE(firstGone.Wait());
+	EXPECT_TRUE(secondGone.Wait());
+}
+
+
 struct CloseCase {
 	const char*	what;
 	const char*	key;		// NULL: the close box

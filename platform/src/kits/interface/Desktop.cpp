@@ -254,10 +254,39 @@ Desktop::WindowStarted(BWindow* window)
 void
 Desktop::WindowChanged(BWindow* window, BRect frame, bool visible)
 {
-	std::lock_guard<std::mutex> locker(fLock);
-	if (WindowEntry* entry = _EntryFor(window)) {
+	BMessenger lost;
+	BMessenger gained;
+	host_window_id gainedID = kNoHostWindow;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		WindowEntry* entry = _EntryFor(window);
+		if (entry == NULL)
+			return;
+		bool wasFront = entry->visible && _FrontWindow() == entry;
 		entry->frame = frame;
 		entry->visible = visible;
+		if (wasFront && !visible) {
+			// Hiding the active window hands activation to the next one.
+			lost = entry->messenger;
+			if (WindowEntry* front = _FrontWindow()) {
+				gained = front->messenger;
+				gainedID = front->id;
+			}
+		}
+	}
+
+	if (lost.IsValid()) {
+		BMessage message(B_WINDOW_ACTIVATED);
+		message.AddBool("active", false);
+		message.AddInt64("when", system_time());
+		lost.SendMessage(&message, (BHandler*)NULL, 1000000);
+	}
+	if (gained.IsValid()) {
+		BMessage message(B_WINDOW_ACTIVATED);
+		message.AddBool("active", true);
+		message.AddInt64("when", system_time());
+		gained.SendMessage(&message, (BHandler*)NULL, 1000000);
+		fBackend->ActivateWindow(gainedID);
 	}
 }
 
