@@ -90,8 +90,6 @@ ChildProcess::ReadLine(bigtime_t timeout)
 		if (newline != std::string::npos) {
 			std::string line = fBuffered.substr(0, newline);
 			fBuffered.erase(0, newline + 1);
-			if (getenv("PANEL_TEST_TRACE") != NULL)
-				fprintf(stderr, "[child %d] %s\n", (int)fPid, line.c_str());
 			return line;
 		}
 		bigtime_t left = deadline - system_time();

@@ -1,0 +1,493 @@
+/*
+ * The panel from end to end: the real executable on the headless display,
+ * the component stand-in listening on "Tavrel PrefsPort", a settings
+ * directory of its own, and clicks and keys sent from this process.
+ */
+
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <math.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include <InputChannel.h>
+#include <OS.h>
+
+#include "PanelHarness.h"
+#include "ScratchDirectory.h"
+
+
+using BPrivate::InputReply;
+using BPrivate::InputRequest;
+
+
+static const bigtime_t kDeadline = 10000000;
+static const char* kPanelPath = BE_TEST_BINARY_DIR "/app/TavrelSettings";
+static const char* kComponentPath
+	= BE_TEST_BINARY_DIR "/tools/component/tavrel-component";
+static const float kScreenRight = 1023;
+static const float kScreenBottom = 767;
+static const int32 kSentinel = 'tsnt';
+
+
+class PanelTest : public ::testing::Test {
+public:
+	void SetUp() override
+	{
+		fSettingsDirectory = fRoot.CreateSettingsDirectory();
+		fSettingsFile = fSettingsDirectory + "/Tavrel";
+		fSaves = std::make_unique<SaveCounter>(fSettingsDirectory);
+	}
+
+	void WriteSettings(const std::vector<uint8>& bytes)
+	{
+		{
+			std::ofstream file(fSettingsFile, std::ios::binary | std::ios::trunc);
+			file.write((const char*)bytes.data(), bytes.size());
+			ASSERT_TRUE(file.good());
+		}
+		// Our own write is not one of the panel's saves.
+		fSaves->Take(0, 0);
+	}
+
+	SettingsBytes ReadSettings()
+	{
+		std::ifstream file(fSettingsFile, std::ios::binary);
+		std::vector<uint8> bytes((std::istreambuf_iterator<char>(file)),
+			std::istreambuf_iterator<char>());
+		SettingsBytes settings;
+		EXPECT_EQ(bytes.size(), 21u);
+		EXPECT_TRUE(SettingsBytes::Decode(bytes, settings));
+		return settings;
+	}
+
+	void StartComponent()
+	{
+		ASSERT_TRUE(fComponent.Start({ kComponentPath }, {}));
+		std::optional<std::string> line = fComponent.ReadLine(kDeadline);
+		ASSERT_TRUE(line) << "the component did not start";
+		ASSERT_NE(line->find("listening"), std::string::npos) << *line;
+	}
+
+	void StartPanel()
+	{
+		fInputName = "panel-input-" + std::to_string(getpid());
+		ASSERT_TRUE(fPanel.Start({ kPanelPath, "--ignored", "argument" },
+			{ { "LIBBE_DISPLAY", "headless" }, { "LIBBE_INPUT", fInputName } }));
+		const bigtime_t deadline = system_time() + kDeadline;
+		while ((fInputPort = find_port(fInputName.c_str())) < 0) {
+			ASSERT_LT(system_time(), deadline) << "the panel's display never came up";
+			ASSERT_EQ(fPanel.Wait(0), -1) << "the panel ended early";
+			snooze(5000);
+		}
+		Sync();
+		// Shown means shown: the window's frame is known.
+		const bigtime_t shown = system_time() + kDeadline;
+		while (Request(BPrivate::kInputWindowFrame).status != B_OK)
+			ASSERT_LT(system_time(), shown) << "the window never showed";
+	}
+
+	InputReply Request(int32 code, const InputRequest& request = InputRequest())
+	{
+		InputReply reply;
+		reply.status = BPrivate::SendInputRequest(fInputPort, code, request,
+			&reply, kDeadline);
+		return reply;
+	}
+
+	void Sync()
+	{
+		ASSERT_EQ(Request(BPrivate::kInputSync).status, B_OK);
+	}
+
+	BRect WindowFrame()
+	{
+		InputReply reply = Request(BPrivate::kInputWindowFrame);
+		EXPECT_EQ(reply.status, B_OK);
+		return reply.Frame();
+	}
+
+	BRect ViewFrame(const char* name)
+	{
+		InputRequest request;
+		snprintf(request.name, sizeof(request.name), "%s", name);
+		InputReply reply = Request(BPrivate::kInputViewFrame, request);
+		EXPECT_EQ(reply.status, B_OK) << name;
+		return reply.Frame();
+	}
+
+	// Clicks the middle of the view with that name or label.
+	void Click(const char* name)
+	{
+		InputRequest request;
+		snprintf(request.name, sizeof(request.name), "%s", name);
+		ASSERT_EQ(Request(BPrivate::kInputClickView, request).status, B_OK) << name;
+		Sync();
+	}
+
+	void ClickAt(BPoint where)
+	{
+		InputRequest request;
+		request.x = where.x;
+		request.y = where.y;
+		request.buttons = 1;
+		ASSERT_EQ(BPrivate::SendInputRequest(fInputPort, BPrivate::kInputClick,
+			request), B_OK);
+		Sync();
+	}
+
+	void Key(const char* description)
+	{
+		InputRequest request;
+		ASSERT_EQ(BPrivate::ParseKey(description, request), B_OK) << description;
+		ASSERT_EQ(BPrivate::SendInputRequest(fInputPort, BPrivate::kInputKey,
+			request), B_OK);
+		Sync();
+	}
+
+	// The next thing the component was told; exactly one save precedes it.
+	ComponentLine NextNotification()
+	{
+		ComponentLine parsed;
+		std::optional<std::string> line = fComponent.ReadLine(kDeadline);
+		EXPECT_TRUE(line) << "no notification reached the component";
+		if (!line)
+			return parsed;
+		EXPECT_TRUE(ParseComponentLine(*line, parsed)) << *line;
+		EXPECT_EQ(parsed.code, "tvPC") << *line;
+		EXPECT_EQ(parsed.size, 0) << *line;
+		EXPECT_TRUE(parsed.fileComplete) << *line;
+		EXPECT_EQ(fSaves->Take(1, kDeadline), 1) << "saves before: " << *line;
+		return parsed;
+	}
+
+	// Nothing reached the component since the last line: a marker written
+	// now must be the very next thing it prints.
+	void ExpectNothingAnnounced()
+	{
+		port_id port = find_port("Tavrel PrefsPort");
+		ASSERT_GE(port, 0);
+		ASSERT_EQ(write_port(port, kSentinel, NULL, 0), B_OK);
+		std::optional<std::string> line = fComponent.ReadLine(kDeadline);
+		ASSERT_TRUE(line);
+		ComponentLine parsed;
+		ASSERT_TRUE(ParseComponentLine(*line, parsed)) << *line;
+		EXPECT_EQ(parsed.code, "tsnt") << "unexpected: " << *line;
+	}
+
+	// Closes the window with its close box; the panel must end with 0
+	// after exactly one more save, which holds the window's last corner.
+	void CloseAndExpectCornerSaved(const std::function<void()>& close)
+	{
+		BRect frame = WindowFrame();
+		fSaves->Take(0, 0);
+		close();
+		ASSERT_EQ(fPanel.Wait(kDeadline), 0);
+		EXPECT_EQ(fSaves->Take(1, kDeadline), 1);
+		SettingsBytes saved = ReadSettings();
+		EXPECT_EQ(saved.cornerX, frame.left);
+		EXPECT_EQ(saved.cornerY, frame.top);
+	}
+
+	void CloseWindow()
+	{
+		CloseAndExpectCornerSaved([this] {
+			BPrivate::SendInputRequest(fInputPort, BPrivate::kInputClose,
+				InputRequest());
+		});
+	}
+
+	ScratchDirectory				fRoot;
+	std::string						fSettingsDirectory;
+	std::string						fSettingsFile;
+	std::unique_ptr<SaveCounter>	fSaves;
+	ChildProcess					fComponent;
+	ChildProcess					fPanel;
+	std::string						fInputName;
+	port_id							fInputPort = -1;
+};
+
+
+// #pragma mark - placement
+
+
+struct PlacementCase {
+	const char*	name;
+	// The stored file, made from the window's size (w, h); empty: no file.
+	std::function<std::vector<uint8>(float w, float h)> file;
+	// Where the window must open; NaN: centred on the screen.
+	std::function<BPoint(float w, float h)> expected;
+};
+
+
+static BPoint
+Centred()
+{
+	return BPoint(NAN, NAN);
+}
+
+
+static std::vector<uint8>
+CornerFile(float x, float y)
+{
+	SettingsBytes settings;
+	settings.cornerX = x;
+	settings.cornerY = y;
+	return settings.Encode();
+}
+
+
+static const PlacementCase kPlacementCases[] = {
+	{ "NoFile",
+		[](float, float) { return std::vector<uint8>(); },
+		[](float, float) { return Centred(); } },
+	{ "ShortFile",
+		[](float, float) {
+			std::vector<uint8> bytes = CornerFile(300, 300);
+			bytes.resize(17);
+			return bytes;
+		},
+		[](float, float) { return BPoint(50, 50); } },
+	{ "RightEdgeOnScreenEdge",
+		[](float w, float) { return CornerFile(kScreenRight - w, 100); },
+		[](float w, float) { return BPoint(kScreenRight - w, 100); } },
+	{ "RightEdgeOnePixelBeyond",
+		[](float w, float) { return CornerFile(kScreenRight - w + 1, 100); },
+		[](float, float) { return Centred(); } },
+	{ "BottomEdgeOnScreenEdge",
+		[](float, float h) { return CornerFile(100, kScreenBottom - h); },
+		[](float, float h) { return BPoint(100, kScreenBottom - h); } },
+	{ "BottomEdgeOnePixelBeyond",
+		[](float, float h) { return CornerFile(100, kScreenBottom - h + 1); },
+		[](float, float) { return Centred(); } },
+	{ "CornerNotANumber",
+		[](float, float) { return CornerFile(NAN, 100); },
+		[](float, float) { return Centred(); } },
+	{ "NegativeCorner",
+		[](float, float) { return CornerFile(-20, -30); },
+		[](float, float) { return BPoint(-20, -30); } },
+};
+
+
+class PanelPlacementTest : public PanelTest,
+	public ::testing::WithParamInterface<PlacementCase> {
+};
+
+
+// The window's size does not depend on where it opens; learn it once.
+static BRect
+PanelBounds()
+{
+	static BRect sBounds;
+	static bool sKnown = false;
+	if (!sKnown) {
+		struct Probe : PanelTest {
+			void TestBody() override {}
+		} probe;
+		probe.SetUp();
+		probe.StartPanel();
+		BRect frame = probe.WindowFrame();
+		sBounds = BRect(0, 0, frame.Width(), frame.Height());
+		probe.CloseWindow();
+		sKnown = true;
+	}
+	return sBounds;
+}
+
+
+TEST_P(PanelPlacementTest, OpensAtTheStoredCornerOrCentred)
+{
+	const PlacementCase& testCase = GetParam();
+	const BRect bounds = PanelBounds();
+	const float w = bounds.right;
+	const float h = bounds.bottom;
+	ASSERT_GT(w, 0);
+	ASSERT_GT(h, 0);
+
+	std::vector<uint8> file = testCase.file(w, h);
+	if (!file.empty())
+		WriteSettings(file);
+
+	StartComponent();
+	StartPanel();
+	BRect frame = WindowFrame();
+	EXPECT_EQ(frame.Width(), w);
+	EXPECT_EQ(frame.Height(), h);
+
+	BPoint expected = testCase.expected(w, h);
+	if (std::isnan(expected.x)) {
+		// The platform places windows on whole pixels.
+		EXPECT_NEAR(frame.left, (kScreenRight - w) * 0.5f, 0.5f);
+		EXPECT_NEAR(frame.top, (kScreenBottom - h) * 0.5f, 0.5f);
+	} else {
+		EXPECT_EQ(frame.left, expected.x);
+		EXPECT_EQ(frame.top, expected.y);
+	}
+
+	// Starting sends nothing and writes nothing.
+	ExpectNothingAnnounced();
+	EXPECT_EQ(fSaves->Take(0, 0), 0);
+
+	CloseWindow();
+	ExpectNothingAnnounced();
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Placement, PanelPlacementTest,
+	::testing::ValuesIn(kPlacementCases),
+	[](const ::testing::TestParamInfo<PlacementCase>& info) {
+		return std::string(info.param.name);
+	});
+
+
+// #pragma mark - changes
+
+
+TEST_F(PanelTest, EnableCheckBoxSwitchesTheOtherControls)
+{
+	SettingsBytes stored;
+	stored.enable = 0;
+	WriteSettings(stored.Encode());
+	StartComponent();
+	StartPanel();
+
+	// Disabled: a click on "Option" changes nothing.
+	Click("Option");
+	ExpectNothingAnnounced();
+
+	Click("fEnabled");
+	ComponentLine line = NextNotification();
+	EXPECT_EQ(line.enable, 1u);
+	EXPECT_EQ(line.toggleMask, 0x40u);
+
+	// Enabled now: clearing the last key leaves the mask empty, since the
+	// box's fallback mask holds none of its keys; saved and announced.
+	Click("Option");
+	line = NextNotification();
+	EXPECT_EQ(line.toggleMask, 0u);
+	EXPECT_EQ(line.enable, 1u);
+
+	Click("fEnabled");
+	line = NextNotification();
+	EXPECT_EQ(line.enable, 0u);
+	Click("Menu");
+	ExpectNothingAnnounced();
+
+	CloseWindow();
+	EXPECT_EQ(ReadSettings().toggleMask, 0u);
+	EXPECT_EQ(ReadSettings().enable, 0u);
+}
+
+
+TEST_F(PanelTest, EnableByteOtherThanOneCountsAsOn)
+{
+	SettingsBytes stored;
+	stored.enable = 2;
+	WriteSettings(stored.Encode());
+	StartComponent();
+	StartPanel();
+
+	Click("Shift");
+	ComponentLine line = NextNotification();
+	EXPECT_EQ(line.toggleMask, 0x41u);
+	EXPECT_EQ(line.enable, 2u) << "the byte is kept until the check box reports";
+
+	Click("fEnabled");
+	line = NextNotification();
+	EXPECT_EQ(line.enable, 0u);
+	Click("Shift");
+	ExpectNothingAnnounced();
+	CloseWindow();
+}
+
+
+TEST_F(PanelTest, SliderStoresItsValueFromMouseAndKeys)
+{
+	StartComponent();
+	StartPanel();
+	const BRect slider = ViewFrame("accel_slider");
+	const float middle = floorf((slider.top + slider.bottom) / 2);
+
+	ClickAt(BPoint(slider.left + 1, middle));
+	EXPECT_EQ(NextNotification().acceleration, 0.0f);
+	ClickAt(BPoint(slider.right - 1, middle));
+	EXPECT_EQ(NextNotification().acceleration, 40.0f);
+
+	// From the enable check box, Shift-Tab wraps round to the slider.
+	Key("Shift+Tab");
+	Key("Right");
+	ExpectNothingAnnounced();
+	Key("Home");
+	EXPECT_EQ(NextNotification().acceleration, 0.0f);
+	Key("Right");
+	EXPECT_EQ(NextNotification().acceleration, 10.0f);
+	Key("End");
+	EXPECT_EQ(NextNotification().acceleration, 40.0f);
+	CloseWindow();
+	EXPECT_EQ(ReadSettings().acceleration, 40.0f);
+}
+
+
+TEST_F(PanelTest, StoredFractionalFactorLastsUntilTheSliderReports)
+{
+	SettingsBytes stored;
+	stored.acceleration = 25.9f;
+	WriteSettings(stored.Encode());
+	StartComponent();
+	StartPanel();
+
+	Click("fEnabled");
+	EXPECT_EQ(NextNotification().acceleration, 25.9f);
+	Click("fEnabled");
+	EXPECT_EQ(NextNotification().acceleration, 25.9f);
+
+	// The slider shows 25; one step right is 35.
+	Key("Shift+Tab");
+	Key("Right");
+	EXPECT_EQ(NextNotification().acceleration, 35.0f);
+	CloseWindow();
+}
+
+
+TEST_F(PanelTest, ModifierKeysFromTheKeyboard)
+{
+	StartComponent();
+	StartPanel();
+
+	// Tab order: the enable check box, then Shift, Control, Command,
+	// Option, Menu, then the slider.
+	for (int i = 0; i < 4; i++)
+		Key("Tab");
+	Key("space");
+	EXPECT_EQ(NextNotification().toggleMask, 0u);
+	Key("Tab");
+	Key("space");
+	EXPECT_EQ(NextNotification().toggleMask, 0x80u);
+	Key("Shift+Tab");
+	Key("Shift+Tab");
+	Key("space");
+	EXPECT_EQ(NextNotification().toggleMask, 0x82u);
+	CloseWindow();
+	EXPECT_EQ(ReadSettings().toggleMask, 0x82u);
+}
+
+
+TEST_F(PanelTest, TerminationSignalClosesTheWindowAndSaves)
+{
+	StartComponent();
+	StartPanel();
+	Click("Control");
+	EXPECT_EQ(NextNotification().toggleMask, 0x44u);
+
+	CloseAndExpectCornerSaved([this] { fPanel.Signal(SIGTERM); });
+	ExpectNothingAnnounced();
+	EXPECT_EQ(ReadSettings().toggleMask, 0x44u);
+}
