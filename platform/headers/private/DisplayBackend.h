@@ -21,6 +21,9 @@
 #include <SupportDefs.h>
 
 
+class BWindow;
+
+
 namespace BPrivate {
 
 
@@ -85,6 +88,13 @@ public:
 	// middle of the view named (or labelled) name.
 	virtual	status_t			ClickView(const char* name,
 									bigtime_t timeout) = 0;
+
+	// The kit's window behind a host window, for a backend that shows the
+	// views themselves rather than their pixels (a terminal). Only valid
+	// inside Present(), which the kit calls with that window locked; NULL
+	// when the client has no such window.
+	virtual	BWindow*			WindowFor(host_window_id /*window*/)
+									{ return NULL; }
 
 protected:
 								~DisplayClient() = default;

@@ -1,0 +1,783 @@
+/*
+ * The terminal display backend.
+ */
+#include "TerminalBackend.h"
+
+#include <curses.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <math.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include <InterfaceDefs.h>
+
+#include "SceneRenderer.h"
+#include "TerminalKeys.h"
+
+
+namespace BPrivate {
+
+
+namespace {
+
+
+// A signal handler reaches nothing but statics: the pipe that wakes the
+// loop on SIGWINCH, and what a crash needs to give the terminal back. One
+// terminal backend exists per process at most, so they are its alone.
+std::atomic<int> sWakeFD(-1);
+std::atomic<bool> sTerminalTaken(false);
+struct termios sShellModes;
+char sRestoreSequence[256];
+size_t sRestoreLength = 0;
+
+const int kFatalSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+	SIGQUIT };
+const int kFatalSignalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
+struct sigaction sPreviousFatal[kFatalSignalCount];
+
+// Mouse reports: presses, releases and motion while a button is down.
+const char kMouseOn[] = "\033[?1002h";
+const char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+
+const char kWakeRedraw = 'w';
+const char kWakeResize = 'r';
+
+
+void
+AppendRestore(const char* text)
+{
+	if (text == NULL || text == (const char*)-1)
+		return;
+	size_t length = strlen(text);
+	if (sRestoreLength + length >= sizeof(sRestoreSequence))
+		return;
+	memcpy(sRestoreSequence + sRestoreLength, text, length);
+	sRestoreLength += length;
+}
+
+
+// Async-signal-safe: write() and tcsetattr() only.
+void
+RestoreTerminalNow()
+{
+	if (!sTerminalTaken.exchange(false))
+		return;
+	size_t written = 0;
+	while (written < sRestoreLength) {
+		ssize_t result = write(STDOUT_FILENO, sRestoreSequence + written,
+			sRestoreLength - written);
+		if (result <= 0)
+			break;
+		written += result;
+	}
+	tcsetattr(STDIN_FILENO, TCSANOW, &sShellModes);
+}
+
+
+void
+WinchHandler(int)
+{
+	int savedErrno = errno;
+	int fd = sWakeFD.load();
+	if (fd >= 0) {
+		ssize_t result = write(fd, &kWakeResize, 1);
+		(void)result;
+	}
+	errno = savedErrno;
+}
+
+
+void
+FatalHandler(int signal)
+{
+	RestoreTerminalNow();
+	// Whoever handled it before (a sanitizer, the default core dump) still
+	// gets it.
+	for (int i = 0; i < kFatalSignalCount; i++) {
+		if (kFatalSignals[i] == signal)
+			sigaction(signal, &sPreviousFatal[i], NULL);
+	}
+	raise(signal);
+}
+
+
+void
+RestoreAtExit()
+{
+	// Normally the loop has already called endwin(); this only matters
+	// when it could not get there in time.
+	RestoreTerminalNow();
+}
+
+
+attr_t
+CursesAttributes(uint8 attributes)
+{
+	attr_t result = A_NORMAL;
+	if ((attributes & kCellReverse) != 0)
+		result |= A_REVERSE;
+	if ((attributes & kCellUnderline) != 0)
+		result |= A_UNDERLINE;
+	if ((attributes & kCellDim) != 0)
+		result |= A_DIM;
+	if ((attributes & kCellBold) != 0)
+		result |= A_BOLD;
+	return result;
+}
+
+
+uint32
+CursesModifiers(mmask_t state)
+{
+	uint32 modifiers = 0;
+	if ((state & BUTTON_SHIFT) != 0)
+		modifiers |= B_SHIFT_KEY;
+	if ((state & BUTTON_CTRL) != 0)
+		modifiers |= B_CONTROL_KEY;
+	if ((state & BUTTON_ALT) != 0)
+		modifiers |= B_COMMAND_KEY;
+	return modifiers;
+}
+
+
+}	// namespace
+
+
+TerminalBackend::TerminalBackend(DisplayClient& client)
+	:
+	fClient(client),
+	fScreen(NULL),
+	fWakeRead(-1),
+	fWakeWrite(-1),
+	fUtf8(false),
+	fColumns(80),
+	fRows(24),
+	fStopRequested(false),
+	fWakePending(false),
+	fButtons(0),
+	fInputClosed(false)
+{
+}
+
+
+TerminalBackend::~TerminalBackend()
+{
+	// The kit keeps its backend to the very end; this runs only when Init()
+	// failed or in tests, where the terminal may still be ours.
+	if (fScreen != NULL) {
+		if (sTerminalTaken.exchange(false)) {
+			fputs(kMouseOff, stdout);
+			endwin();
+		}
+		delscreen(fScreen);
+	}
+	sWakeFD = -1;
+	if (fWakeRead >= 0)
+		close(fWakeRead);
+	if (fWakeWrite >= 0)
+		close(fWakeWrite);
+}
+
+
+status_t
+TerminalBackend::Init()
+{
+	if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+		return B_NO_INIT;
+	const char* type = getenv("TERM");
+	if (type == NULL || type[0] == '\0' || strcmp(type, "dumb") == 0)
+		return B_NO_INIT;
+	if (sWakeFD.load() >= 0)
+		return B_BUSY;
+
+	int pipeFDs[2];
+	if (pipe2(pipeFDs, O_CLOEXEC | O_NONBLOCK) != 0)
+		return B_NO_MORE_FDS;
+	fWakeRead = pipeFDs[0];
+	fWakeWrite = pipeFDs[1];
+
+	// Only the character type: labels are UTF-8, and ncursesw needs to
+	// know whether the terminal is too. Numbers keep their "C" format.
+	setlocale(LC_CTYPE, "");
+	const char* codeset = nl_langinfo(CODESET);
+	fUtf8 = codeset != NULL && strcmp(codeset, "UTF-8") == 0;
+
+	tcgetattr(STDIN_FILENO, &sShellModes);
+	fScreen = newterm(NULL, stdout, stdin);
+	if (fScreen == NULL)
+		return B_NO_INIT;
+	set_term(fScreen);
+
+	// cbreak, not raw: Ctrl-C stays a signal, which the application kit
+	// turns into a quit request.
+	cbreak();
+	noecho();
+	nonl();
+	intrflush(stdscr, FALSE);
+	keypad(stdscr, TRUE);
+	nodelay(stdscr, TRUE);
+	set_escdelay(25);
+	curs_set(0);
+	mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION
+		| BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT, NULL);
+	mouseinterval(0);
+
+	// What xterm and its followers send for Alt plus an arrow.
+	define_key("\033[1;3D", kTerminalAltLeft);
+	define_key("\033[1;3C", kTerminalAltRight);
+	define_key("\033[1;3A", kTerminalAltUp);
+	define_key("\033[1;3B", kTerminalAltDown);
+	define_key("\033[1;9D", kTerminalAltLeft);
+	define_key("\033[1;9C", kTerminalAltRight);
+	define_key("\033[1;9A", kTerminalAltUp);
+	define_key("\033[1;9B", kTerminalAltDown);
+
+	int rows, columns;
+	getmaxyx(stdscr, rows, columns);
+	fColumns = std::max<int32>(columns, 1);
+	fRows = std::max<int32>(rows, 1);
+
+	// What a crash writes: mouse off, attributes off, cursor back, out of
+	// the alternate screen and keypad mode.
+	sRestoreLength = 0;
+	AppendRestore(kMouseOff);
+	AppendRestore(tigetstr((char*)"sgr0"));
+	AppendRestore(tigetstr((char*)"cnorm"));
+	AppendRestore(tigetstr((char*)"rmkx"));
+	AppendRestore(tigetstr((char*)"rmcup"));
+	sTerminalTaken = true;
+
+	sWakeFD = fWakeWrite;
+	struct sigaction action = {};
+	action.sa_handler = WinchHandler;
+	action.sa_flags = SA_RESTART;
+	sigemptyset(&action.sa_mask);
+	sigaction(SIGWINCH, &action, NULL);
+
+	struct sigaction fatal = {};
+	fatal.sa_handler = FatalHandler;
+	sigemptyset(&fatal.sa_mask);
+	for (int i = 0; i < kFatalSignalCount; i++)
+		sigaction(kFatalSignals[i], &fatal, &sPreviousFatal[i]);
+	static bool sAtExitInstalled = false;
+	if (!sAtExitInstalled) {
+		sAtExitInstalled = true;
+		atexit(RestoreAtExit);
+	}
+
+	fputs(kMouseOn, stdout);
+	fflush(stdout);
+	fGrid = CellGrid(fColumns, fRows);
+	return B_OK;
+}
+
+
+BRect
+TerminalBackend::ScreenFrame()
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	return BRect(0, 0, fColumns * kCellWidth - 1, fRows * kCellHeight - 1);
+}
+
+
+// #pragma mark - Windows
+
+
+status_t
+TerminalBackend::OpenWindow(host_window_id window, BRect frame,
+	const char* title, uint32 /*windowFlags*/)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	HostWindow& host = fWindows[window];
+	host.frame = frame;
+	host.scene.title = title != NULL ? title : "";
+	fOrder.push_back(window);
+	return B_OK;
+}
+
+
+void
+TerminalBackend::CloseWindow(host_window_id window)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	fWindows.erase(window);
+	for (auto it = fOrder.begin(); it != fOrder.end(); ++it) {
+		if (*it == window) {
+			fOrder.erase(it);
+			break;
+		}
+	}
+	_WakeLocked();
+}
+
+
+void
+TerminalBackend::ShowWindow(host_window_id window, bool visible)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	auto found = fWindows.find(window);
+	if (found == fWindows.end())
+		return;
+	found->second.visible = visible;
+	_WakeLocked();
+}
+
+
+void
+TerminalBackend::MoveWindow(host_window_id window, BPoint leftTop)
+{
+	if (!isfinite(leftTop.x) || !isfinite(leftTop.y))
+		return;
+	std::lock_guard<std::mutex> locker(fLock);
+	auto found = fWindows.find(window);
+	if (found == fWindows.end())
+		return;
+	found->second.frame.OffsetTo(leftTop);
+	_WakeLocked();
+}
+
+
+void
+TerminalBackend::ResizeWindow(host_window_id window, float width,
+	float height)
+{
+	if (!(width >= 0) || !(height >= 0))
+		return;
+	std::lock_guard<std::mutex> locker(fLock);
+	auto found = fWindows.find(window);
+	if (found == fWindows.end())
+		return;
+	BRect& frame = found->second.frame;
+	frame.right = frame.left + width;
+	frame.bottom = frame.top + height;
+	_WakeLocked();
+}
+
+
+void
+TerminalBackend::SetWindowTitle(host_window_id window, const char* title)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	auto found = fWindows.find(window);
+	if (found == fWindows.end())
+		return;
+	found->second.scene.title = title != NULL ? title : "";
+	_WakeLocked();
+}
+
+
+void
+TerminalBackend::ActivateWindow(host_window_id window)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	for (auto it = fOrder.begin(); it != fOrder.end(); ++it) {
+		if (*it == window) {
+			fOrder.erase(it);
+			fOrder.insert(fOrder.begin(), window);
+			break;
+		}
+	}
+	_WakeLocked();
+}
+
+
+void
+TerminalBackend::Present(host_window_id window,
+	const Framebuffer& /*framebuffer*/, BRect /*dirty*/)
+{
+	// The kit holds the window's lock here, so its views can be read.
+	WindowScene scene;
+	GetWindowScene(fClient.WindowFor(window), &scene);
+
+	std::lock_guard<std::mutex> locker(fLock);
+	auto found = fWindows.find(window);
+	if (found == fWindows.end())
+		return;
+	found->second.scene = std::move(scene);
+	_WakeLocked();
+}
+
+
+void
+TerminalBackend::_WakeLocked()
+{
+	if (fWakePending || fWakeWrite < 0)
+		return;
+	fWakePending = true;
+	// A full pipe already means "wake up".
+	ssize_t result = write(fWakeWrite, &kWakeRedraw, 1);
+	(void)result;
+}
+
+
+host_window_id
+TerminalBackend::_FrontWindow()
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	for (host_window_id id : fOrder) {
+		auto found = fWindows.find(id);
+		if (found != fWindows.end() && found->second.visible)
+			return id;
+	}
+	return kNoHostWindow;
+}
+
+
+// #pragma mark - The loop
+
+
+void
+TerminalBackend::RunEventLoop()
+{
+	bool resized = false;
+	while (true) {
+		{
+			std::lock_guard<std::mutex> locker(fLock);
+			if (fStopRequested)
+				break;
+		}
+		if (resized) {
+			_Resize();
+			resized = false;
+		}
+		_Render();
+
+		struct pollfd descriptors[2] = {
+			{fWakeRead, POLLIN, 0},
+			{STDIN_FILENO, POLLIN, 0}
+		};
+		int count = fInputClosed ? 1 : 2;
+		int ready = poll(descriptors, count, -1);
+		if (ready < 0 && errno != EINTR)
+			break;
+		if ((descriptors[0].revents & POLLIN) != 0)
+			_DrainWakeups(&resized);
+		if (count > 1 && descriptors[1].revents != 0)
+			_ReadInput();
+	}
+
+	if (sTerminalTaken.exchange(false)) {
+		fputs(kMouseOff, stdout);
+		fflush(stdout);
+		endwin();
+	}
+}
+
+
+void
+TerminalBackend::StopEventLoop()
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	fStopRequested = true;
+	fWakePending = false;
+	_WakeLocked();
+}
+
+
+void
+TerminalBackend::_DrainWakeups(bool* resized)
+{
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fWakePending = false;
+	}
+	char buffer[64];
+	ssize_t length;
+	while ((length = read(fWakeRead, buffer, sizeof(buffer))) > 0) {
+		if (memchr(buffer, kWakeResize, length) != NULL)
+			*resized = true;
+	}
+}
+
+
+void
+TerminalBackend::_Resize()
+{
+	struct winsize size;
+	if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0
+		|| size.ws_row == 0) {
+		return;
+	}
+	resize_term(size.ws_row, size.ws_col);
+	clearok(curscr, TRUE);
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fColumns = size.ws_col;
+		fRows = size.ws_row;
+	}
+	fGrid = CellGrid(size.ws_col, size.ws_row);
+}
+
+
+void
+TerminalBackend::_Render()
+{
+	struct Snapshot {
+		host_window_id	id;
+		BRect			frame;
+		WindowScene		scene;
+	};
+	std::vector<Snapshot> windows;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		for (auto it = fOrder.rbegin(); it != fOrder.rend(); ++it) {
+			auto found = fWindows.find(*it);
+			if (found != fWindows.end() && found->second.visible)
+				windows.push_back({*it, found->second.frame, found->second.scene});
+		}
+	}
+
+	fGrid.Clear();
+	for (const Snapshot& window : windows)
+		SceneRenderer::Draw(fGrid, window.id, window.frame, window.scene);
+
+	for (int32 row = 0; row < fGrid.Rows(); row++) {
+		for (int32 column = 0; column < fGrid.Columns(); column++) {
+			const Cell* cell = fGrid.At(column, row);
+			attr_t attributes = CursesAttributes(cell->attributes);
+			if (fUtf8) {
+				wchar_t text[2] = { (wchar_t)cell->glyph, 0 };
+				cchar_t character;
+				setcchar(&character, text, attributes, 0, NULL);
+				mvadd_wch(row, column, &character);
+			} else {
+				mvaddch(row, column, AsciiGlyph(cell->glyph) | attributes);
+			}
+		}
+	}
+	wnoutrefresh(stdscr);
+	doupdate();
+}
+
+
+// #pragma mark - Input
+
+
+void
+TerminalBackend::_ReadInput()
+{
+	while (true) {
+		int code = getch();
+		if (code == ERR) {
+			// poll() said readable: a terminal that is gone reads as
+			// nothing for ever. Ask the windows to close, once.
+			struct pollfd check = {STDIN_FILENO, POLLIN, 0};
+			if (poll(&check, 1, 0) > 0
+				&& (check.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+				fInputClosed = true;
+				host_window_id window;
+				while ((window = _FrontWindow()) != kNoHostWindow) {
+					DisplayEvent event;
+					event.kind = kCloseRequested;
+					event.window = window;
+					fClient.DispatchEvent(event);
+					break;
+				}
+			}
+			return;
+		}
+
+		if (code == KEY_MOUSE) {
+			_HandleMouse();
+			continue;
+		}
+		if (code == KEY_RESIZE) {
+			_Resize();
+			continue;
+		}
+
+		bool alt = false;
+		if (code == 0x1b) {
+			// Escape followed at once by a key: that key with Alt.
+			int next = getch();
+			if (next != ERR) {
+				alt = true;
+				code = next;
+			}
+		}
+		_HandleKey(code, alt);
+	}
+}
+
+
+void
+TerminalBackend::_HandleKey(int code, bool alt)
+{
+	TerminalKey key = TranslateTerminalKey(code, alt);
+	host_window_id window = _FrontWindow();
+	switch (key.action) {
+		case kTerminalKeyPress:
+		{
+			DisplayEvent event;
+			event.window = window;
+			event.key = key.key;
+			event.modifiers = key.modifiers;
+			memcpy(event.bytes, key.bytes, sizeof(event.bytes));
+			event.kind = kKeyDown;
+			fClient.DispatchEvent(event);
+			event.kind = kKeyUp;
+			fClient.DispatchEvent(event);
+			break;
+		}
+
+		case kTerminalKeyClose:
+		{
+			if (window == kNoHostWindow)
+				break;
+			DisplayEvent event;
+			event.kind = kCloseRequested;
+			event.window = window;
+			fClient.DispatchEvent(event);
+			break;
+		}
+
+		case kTerminalKeyMove:
+		{
+			BPoint leftTop;
+			{
+				std::lock_guard<std::mutex> locker(fLock);
+				auto found = fWindows.find(window);
+				if (found == fWindows.end())
+					break;
+				leftTop = found->second.frame.LeftTop();
+			}
+			_MoveWindow(window, leftTop + BPoint(key.dx * kCellWidth,
+				key.dy * kCellHeight));
+			break;
+		}
+	}
+}
+
+
+void
+TerminalBackend::_MoveWindow(host_window_id window, BPoint leftTop)
+{
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		auto found = fWindows.find(window);
+		if (found == fWindows.end()
+			|| found->second.frame.LeftTop() == leftTop) {
+			return;
+		}
+		found->second.frame.OffsetTo(leftTop);
+		_WakeLocked();
+	}
+	DisplayEvent event;
+	event.kind = kWindowMoved;
+	event.window = window;
+	event.where = leftTop;
+	fClient.DispatchEvent(event);
+}
+
+
+void
+TerminalBackend::_HandleMouse()
+{
+	MEVENT mouse;
+	while (getmouse(&mouse) == OK) {
+		uint32 modifiers = CursesModifiers(mouse.bstate);
+		if ((mouse.bstate & BUTTON1_PRESSED) != 0) {
+			const Cell* cell = fGrid.At(mouse.x, mouse.y);
+			fPress = Press();
+			fPress.active = true;
+			fPress.column = mouse.x;
+			fPress.row = mouse.y;
+			if (cell != NULL)
+				fPress.owner = cell->owner;
+			if (fPress.owner.part == kPartTitle) {
+				std::lock_guard<std::mutex> locker(fLock);
+				auto found = fWindows.find(fPress.owner.window);
+				if (found != fWindows.end())
+					fPress.leftTop = found->second.frame.LeftTop();
+				continue;
+			}
+			fButtons = B_PRIMARY_MOUSE_BUTTON;
+			_PointerEvent(kPointerDown, mouse.x, mouse.y, fButtons, modifiers);
+		} else if ((mouse.bstate & BUTTON1_RELEASED) != 0) {
+			bool dragging = fPress.active && fPress.owner.part == kPartTitle;
+			if (!dragging && fButtons != 0) {
+				fButtons = 0;
+				_PointerEvent(kPointerUp, mouse.x, mouse.y, 0, modifiers);
+			}
+			fPress = Press();
+		} else if ((mouse.bstate & REPORT_MOUSE_POSITION) != 0) {
+			if (fPress.active && fPress.owner.part == kPartTitle) {
+				_MoveWindow(fPress.owner.window, fPress.leftTop
+					+ BPoint((mouse.x - fPress.column) * kCellWidth,
+						(mouse.y - fPress.row) * kCellHeight));
+				continue;
+			}
+			_PointerEvent(kPointerMoved, mouse.x, mouse.y, fButtons,
+				modifiers);
+		}
+	}
+}
+
+
+void
+TerminalBackend::_PointerEvent(int32 kind, int32 column, int32 row,
+	uint32 buttons, uint32 modifiers)
+{
+	// While a button is down the pointer follows what it pressed: a drag
+	// along a slider's bar keeps picking values on that bar.
+	CellOwner owner;
+	if (fPress.active && fButtons != 0 && kind != kPointerDown)
+		owner = fPress.owner;
+	else if (const Cell* cell = fGrid.At(column, row))
+		owner = cell->owner;
+
+	DisplayEvent event;
+	event.kind = kind;
+	event.buttons = buttons;
+	event.modifiers = modifiers;
+	event.where = BPoint(column * kCellWidth + kCellWidth / 2,
+		row * kCellHeight + kCellHeight / 2);
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		auto found = fWindows.find(owner.window);
+		if (found != fWindows.end()) {
+			const CellOwner* mapping = &owner;
+			CellOwner here;
+			if (owner.part == kPartItem) {
+				// A control takes the pointer only where it is drawn.
+				if (const Cell* cell = fGrid.At(column, row))
+					here = cell->owner;
+				mapping = &here;
+			}
+			event.where = SceneRenderer::PointForCell(found->second.frame,
+				found->second.scene, *mapping, column, row);
+		}
+	}
+	fClient.DispatchEvent(event);
+}
+
+
+// #pragma mark - Factory
+
+
+std::unique_ptr<DisplayBackend>
+create_terminal_display_backend(DisplayClient& client, status_t* error)
+{
+	std::unique_ptr<TerminalBackend> backend(new TerminalBackend(client));
+	status_t status = backend->Init();
+	if (error != NULL)
+		*error = status;
+	if (status != B_OK)
+		return NULL;
+	return backend;
+}
+
+
+}	// namespace BPrivate

@@ -1,0 +1,123 @@
+/*
+ * The panel in a text terminal, through ncurses: the screen is the
+ * terminal, each cell standing for kCellWidth x kCellHeight of the kit's
+ * pixels, and each window is drawn from its views (check boxes as
+ * "[x] Shift", boxes as frames, sliders as bars), not from its pixels.
+ *
+ * ncurses is not thread-safe, so after Init() only the event loop's thread
+ * touches it. The windows' threads leave their scenes under fLock and wake
+ * that thread through a pipe, on which it sleeps together with the
+ * terminal's input. The terminal is given back (endwin) when the loop
+ * stops, which the kit makes happen at exit; on a crash a signal handler
+ * writes the sequences that leave the alternate screen and restores the
+ * terminal's modes.
+ */
+#ifndef TERMINAL_BACKEND_H
+#define TERMINAL_BACKEND_H
+
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <DisplayBackend.h>
+
+#include "CellGrid.h"
+#include "TerminalScene.h"
+
+
+struct screen;
+
+
+namespace BPrivate {
+
+
+class TerminalBackend : public DisplayBackend {
+public:
+								TerminalBackend(DisplayClient& client);
+	virtual						~TerminalBackend();
+
+	// B_OK, or why this process has no terminal to draw on.
+			status_t			Init();
+
+	virtual	const char*			Name() const { return "terminal"; }
+	virtual	BRect				ScreenFrame();
+
+	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
+									const char* title, uint32 windowFlags);
+	virtual	void				CloseWindow(host_window_id window);
+	virtual	void				ShowWindow(host_window_id window,
+									bool visible);
+	virtual	void				MoveWindow(host_window_id window,
+									BPoint leftTop);
+	virtual	void				ResizeWindow(host_window_id window,
+									float width, float height);
+	virtual	void				SetWindowTitle(host_window_id window,
+									const char* title);
+	virtual	void				ActivateWindow(host_window_id window);
+	virtual	void				Present(host_window_id window,
+									const Framebuffer& framebuffer,
+									BRect dirty);
+
+	virtual	void				RunEventLoop();
+	virtual	void				StopEventLoop();
+
+private:
+			struct HostWindow {
+				BRect			frame;
+				bool			visible = false;
+				WindowScene		scene;
+			};
+
+			// A press the user has not released yet.
+			struct Press {
+				bool			active = false;
+				CellOwner		owner;
+				// Dragging the title bar: where it started.
+				int32			column = 0;
+				int32			row = 0;
+				BPoint			leftTop;
+			};
+
+			void				_WakeLocked();
+			void				_DrainWakeups(bool* resized);
+			void				_Resize();
+			void				_Render();
+			void				_ReadInput();
+			void				_HandleKey(int code, bool alt);
+			void				_HandleMouse();
+			void				_PointerEvent(int32 kind, int32 column,
+									int32 row, uint32 buttons,
+									uint32 modifiers);
+			void				_MoveWindow(host_window_id window,
+									BPoint leftTop);
+			host_window_id		_FrontWindow();
+
+			DisplayClient&		fClient;
+			screen*				fScreen;
+			int					fWakeRead;
+			int					fWakeWrite;
+			bool				fUtf8;
+
+			std::mutex			fLock;
+			std::map<host_window_id, HostWindow> fWindows;
+			// Front to back.
+			std::vector<host_window_id> fOrder;
+			int32				fColumns;
+			int32				fRows;
+			bool				fStopRequested;
+			bool				fWakePending;
+
+			// The loop's thread only.
+			CellGrid			fGrid;
+			Press				fPress;
+			uint32				fButtons;
+			bool				fInputClosed;
+};
+
+
+}	// namespace BPrivate
+
+
+#endif	// TERMINAL_BACKEND_H
