@@ -16,6 +16,8 @@
 #include <chrono>
 #include <memory>
 
+#include <OS.h>
+
 #include <Framebuffer.h>
 
 #include "SdlConnection.h"
@@ -110,10 +112,9 @@ SdlBackend::~SdlBackend()
 
 	if (fThread.joinable()) {
 		if (std::this_thread::get_id() == fThreadID) {
-			// Torn down from one of our own events: the thread cleans up
-			// after itself, and keeps the descriptor it still sleeps on.
-			fThread.detach();
-			return;
+			// From inside one of its own events the display thread would
+			// return into a backend that no longer exists.
+			debugger("the sdl display was deleted from its own thread");
 		}
 		fThread.join();
 	}
@@ -454,8 +455,11 @@ SdlBackend::_Close(host_window_id window)
 	HostWindow* host = _Find(window);
 	if (host == NULL)
 		return;
-	if (fButtons != 0)
+	if (fButtons != 0) {
+		// The release will find no window to go to.
 		SDL_CaptureMouse(SDL_FALSE);
+		fButtons = 0;
+	}
 	SDL_DestroyWindow(host->window);
 	fWindows.erase(window);
 }

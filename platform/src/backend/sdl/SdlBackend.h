@@ -10,7 +10,8 @@
  * own cross-thread wake-up is not used on X11, since it sends to a window
  * that the display thread may be destroying at that moment.
  * Pixels cross over in a per-window staging copy, so Present() never
- * waits for the display.
+ * waits for the display. The backend may be deleted from any thread but
+ * the display thread (the kit keeps it for the life of the process).
  */
 #ifndef SDL_BACKEND_H
 #define SDL_BACKEND_H
