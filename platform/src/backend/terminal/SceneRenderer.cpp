@@ -50,7 +50,7 @@ LayoutSlider(BRect window, const SceneItem& slider)
 	layout.barRow = MiddleRow(bar);
 	if (hasLabel)
 		layout.barRow = std::max(layout.barRow, layout.labelRow + 1);
-	layout.limitRow = std::max(RowOf(frame.bottom - 6), layout.barRow + 1);
+	layout.limitRow = std::max(RowOf(frame.bottom), layout.barRow + 1);
 	layout.hashRow = RowOf(bar.bottom + 4);
 	if (layout.hashRow <= layout.barRow || layout.hashRow >= layout.limitRow)
 		layout.hashRow = layout.barRow;
