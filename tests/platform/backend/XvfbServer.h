@@ -12,9 +12,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -61,6 +61,38 @@ WaitForChild(pid_t pid, long timeoutMs)
 }
 
 
+// Starts argv[0] (looked up in PATH) in a child that dies with this
+// process, so that a test that crashes leaves nothing running. Its
+// standard output goes to outputFD unless that is -1, its standard error
+// to /dev/null when quiet. Returns the child's id, or -1.
+inline pid_t
+SpawnChild(const std::vector<std::string>& args, int outputFD, bool quiet)
+{
+	std::vector<char*> argv;
+	for (const std::string& arg : args)
+		argv.push_back(const_cast<char*>(arg.c_str()));
+	argv.push_back(NULL);
+
+	pid_t parent = getpid();
+	pid_t pid = fork();
+	if (pid != 0)
+		return pid;
+
+	prctl(PR_SET_PDEATHSIG, SIGKILL);
+	if (getppid() != parent)
+		_exit(127);
+	if (outputFD >= 0)
+		dup2(outputFD, STDOUT_FILENO);
+	if (quiet) {
+		int null = open("/dev/null", O_WRONLY);
+		if (null >= 0)
+			dup2(null, STDERR_FILENO);
+	}
+	execvp(argv[0], argv.data());
+	_exit(127);
+}
+
+
 // Runs argv (looked up in PATH) and collects its standard output. Returns
 // the exit status, -1 if it could not start or ran out of time.
 inline int
@@ -71,20 +103,9 @@ RunCommand(const std::vector<std::string>& args, std::string* output = NULL,
 	if (pipe2(pipeFDs, O_CLOEXEC) != 0)
 		return -1;
 
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, pipeFDs[1], STDOUT_FILENO);
-	std::vector<char*> argv;
-	for (const std::string& arg : args)
-		argv.push_back(const_cast<char*>(arg.c_str()));
-	argv.push_back(NULL);
-
-	pid_t pid = -1;
-	int error = posix_spawnp(&pid, argv[0], &actions, NULL, argv.data(),
-		environ);
-	posix_spawn_file_actions_destroy(&actions);
+	pid_t pid = SpawnChild(args, pipeFDs[1], false);
 	close(pipeFDs[1]);
-	if (error != 0) {
+	if (pid < 0) {
 		close(pipeFDs[0]);
 		return -1;
 	}
@@ -134,19 +155,9 @@ public:
 		int pipeFDs[2];
 		if (pipe2(pipeFDs, O_CLOEXEC) != 0)
 			return false;
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_adddup2(&actions, pipeFDs[1], STDOUT_FILENO);
-		std::vector<char*> argv;
-		for (const std::string& arg : args)
-			argv.push_back(const_cast<char*>(arg.c_str()));
-		argv.push_back(NULL);
-		int error = posix_spawn(&fPID, argv[0], &actions, NULL, argv.data(),
-			environ);
-		posix_spawn_file_actions_destroy(&actions);
+		fPID = SpawnChild(args, pipeFDs[1], false);
 		close(pipeFDs[1]);
-		if (error != 0) {
-			fPID = -1;
+		if (fPID < 0) {
 			close(pipeFDs[0]);
 			return false;
 		}
@@ -212,21 +223,13 @@ public:
 		fcntl(pipeFDs[0], F_SETFD, FD_CLOEXEC);
 
 		std::string fd = std::to_string(pipeFDs[1]);
-		const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-			"1024x768x24", "-nolisten", "tcp", "-noreset", NULL};
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		// Its chatter about missing fonts and keymaps is noise here.
-		posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null",
-			O_WRONLY, 0);
-		int spawnError = posix_spawnp(&fPID, "Xvfb", &actions, NULL,
-			const_cast<char**>(argv), environ);
-		posix_spawn_file_actions_destroy(&actions);
+		std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen",
+			"0", "1024x768x24", "-nolisten", "tcp", "-noreset"};
+		fPID = SpawnChild(argv, -1, true);
 		close(pipeFDs[1]);
-		if (spawnError != 0) {
+		if (fPID < 0) {
 			close(pipeFDs[0]);
-			fPID = -1;
-			*error = std::string("Xvfb: ") + strerror(spawnError);
+			*error = std::string("Xvfb: ") + strerror(errno);
 			return false;
 		}
 
@@ -246,7 +249,8 @@ public:
 		}
 		close(pipeFDs[0]);
 		if (number.find('\n') == std::string::npos) {
-			*error = "Xvfb did not report a display number in time";
+			*error = "Xvfb did not report a display number in time (is it "
+				"installed?)";
 			Stop();
 			return false;
 		}
