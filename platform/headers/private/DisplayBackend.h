@@ -126,6 +126,13 @@ public:
 	virtual	void				SetWindowTitle(host_window_id window,
 									const char* title) = 0;
 	virtual	void				ActivateWindow(host_window_id window) = 0;
+	// The window's icon where the host shows one (task bar, title): size x
+	// size pixels, 0xAARRGGBB as in a Framebuffer, alpha 0 transparent
+	// (a B_CMAP8 icon's index 255). The pixels stay the caller's; a backend
+	// without icons ignores the call.
+	virtual	void				SetWindowIcon(host_window_id /*window*/,
+									const uint32* /*pixels*/,
+									int32 /*size*/) {}
 
 	// Shows the window's pixels; dirty (in window coordinates) is what
 	// changed since the last present. The framebuffer stays the kit's; a

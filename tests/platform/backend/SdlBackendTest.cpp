@@ -490,3 +490,43 @@ TEST_F(SdlBackendTest, IdleDisplayThreadSleeps)
 	// A loop that polled would wake hundreds of times in this while.
 	EXPECT_LE(switches() - before, 2);
 }
+
+
+TEST_F(SdlBackendTest, IconReachesTheWindowManager)
+{
+	unsigned long window = OpenShown(13, BRect(10, 10, 109, 109), "Icon");
+	ASSERT_NE(window, 0UL);
+
+	std::vector<uint32> icon(16 * 16, 0xff112233);
+	icon[0] = 0;	// transparent, as a B_CMAP8 icon's index 255
+	fBackend->SetWindowIcon(13, icon.data(), 16);
+	// Calls that cannot be meant are ignored.
+	fBackend->SetWindowIcon(13, NULL, 16);
+	fBackend->SetWindowIcon(13, icon.data(), -1);
+	fBackend->SetWindowIcon(99, icon.data(), 16);
+
+	Atom iconAtom = XInternAtom(sDisplay, "_NET_WM_ICON", False);
+	std::vector<unsigned long> values;
+	long deadline = NowMs() + kTimeoutMs;
+	while (values.empty() && NowMs() < deadline) {
+		Atom type;
+		int format;
+		unsigned long count, after;
+		unsigned char* data = NULL;
+		if (XGetWindowProperty(sDisplay, window, iconAtom, 0, 1 << 16, False,
+				AnyPropertyType, &type, &format, &count, &after, &data) == Success
+			&& data != NULL && format == 32) {
+			unsigned long* longs = (unsigned long*)data;
+			values.assign(longs, longs + count);
+		}
+		if (data != NULL)
+			XFree(data);
+		if (values.empty())
+			usleep(5000);
+	}
+	ASSERT_EQ(values.size(), 2u + 16 * 16);
+	EXPECT_EQ(values[0], 16u);
+	EXPECT_EQ(values[1], 16u);
+	EXPECT_EQ(values[2] >> 24, 0u);
+	EXPECT_EQ(values[3] & 0xffffffff, 0xff112233u);
+}
