@@ -102,6 +102,11 @@ endfunction()
 # A GoogleTest executable registered with ctest. Each test runs with its own
 # scratch root for the platform's directories and its own port namespace, so
 # tests never touch the real home and never see each other's ports.
+# Trees built side by side (plain, sanitizers) run their tests at the same
+# time without meeting each other's ports.
+string(MD5 _be_tree_tag "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${_be_tree_tag}" 0 8 _be_tree_tag)
+
 function(be_test name)
 	cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
 	find_package(GTest REQUIRED)
@@ -115,7 +120,7 @@ function(be_test name)
 	add_test(NAME ${name} COMMAND ${name})
 	set_tests_properties(${name} PROPERTIES
 		TIMEOUT 300
-		ENVIRONMENT "LIBBE_PORT_NAMESPACE=test-${name};LIBBE_DISPLAY=headless")
+		ENVIRONMENT "LIBBE_PORT_NAMESPACE=test-${name}-${_be_tree_tag};LIBBE_DISPLAY=headless")
 	if(ARG_LABELS)
 		set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
 	endif()
