@@ -489,16 +489,17 @@ TerminalBackend::StopEventLoop()
 void
 TerminalBackend::_DrainWakeups(bool* resized)
 {
-	{
-		std::lock_guard<std::mutex> locker(fLock);
-		fWakePending = false;
-	}
 	char buffer[64];
 	ssize_t length;
 	while ((length = read(fWakeRead, buffer, sizeof(buffer))) > 0) {
 		if (memchr(buffer, kWakeResize, length) != NULL)
 			*resized = true;
 	}
+	// Only now: a wake-up that comes while the pipe is read must leave a
+	// byte behind, or a scene stored right then would wait for the next
+	// key. One that came before is drawn by the _Render() after this.
+	std::lock_guard<std::mutex> locker(fLock);
+	fWakePending = false;
 }
 
 
