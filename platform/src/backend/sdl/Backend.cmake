@@ -9,7 +9,8 @@ if(SDL2_FOUND AND X11_FOUND)
 	list(APPEND interface_sources
 		"${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp"
 		"${CMAKE_CURRENT_LIST_DIR}/SdlConnection.cpp"
-		"${CMAKE_CURRENT_LIST_DIR}/SdlInput.cpp")
+		"${CMAKE_CURRENT_LIST_DIR}/SdlInput.cpp"
+		"${CMAKE_CURRENT_LIST_DIR}/SdlKeyboard.cpp")
 	# Xlib only to ask whether there is a display; SDL loads it anyway.
 	list(APPEND interface_libs PkgConfig::SDL2 X11::X11)
 	list(APPEND display_backends sdl)

@@ -30,11 +30,6 @@ namespace BPrivate {
 namespace {
 
 
-// How long a key press may wait for its text before it goes out with the
-// character the key gives by itself. Input methods that deliver text late
-// stay well inside this; a person cannot type that fast.
-const int kTextWaitMilliseconds = 40;
-
 // Far beyond any screen, and small enough for SDL's int sizes.
 const int32 kMaxWindowSize = 16384;
 
@@ -59,21 +54,6 @@ HasDisplay()
 }
 
 
-// Length of the UTF-8 character text starts with; 1 for a stray byte, so
-// that broken input still makes progress.
-size_t
-CharacterLength(const char* text)
-{
-	uint8 first = (uint8)text[0];
-	size_t length = first < 0xc0 ? 1 : first < 0xe0 ? 2 : first < 0xf0 ? 3 : 4;
-	for (size_t i = 1; i < length; i++) {
-		if (((uint8)text[i] & 0xc0) != 0x80)
-			return 1;
-	}
-	return length;
-}
-
-
 }	// namespace
 
 
@@ -92,8 +72,10 @@ SdlBackend::SdlBackend(DisplayClient& client)
 	fScreenFrame(0, 0, 1023, 767),
 	fWakeEventType(0),
 	fXConnection(-1),
-	fButtons(0),
-	fMenuDown(false)
+	fKeyboard(client, [this](uint32 sdlWindowID) {
+		return _IDFor(sdlWindowID);
+	}),
+	fButtons(0)
 {
 	const char* exitAfterPresent = getenv("LIBBE_EXIT_AFTER_PRESENT");
 	fExitAfterPresent = exitAfterPresent != NULL
@@ -264,9 +246,11 @@ SdlBackend::_Loop()
 			continue;
 		}
 
-		int timeout = fPendingKey.active ? kTextWaitMilliseconds : -1;
-		if (!_Wait(timeout) && fPendingKey.active)
-			_FlushPendingKey();
+		bool waitsForText = fKeyboard.WaitsForText();
+		if (!_Wait(waitsForText ? SdlKeyboard::kTextWaitMilliseconds : -1)
+			&& waitsForText) {
+			fKeyboard.FlushPendingKey();
+		}
 	}
 }
 
@@ -720,8 +704,8 @@ SdlBackend::StopEventLoop()
 void
 SdlBackend::_HandleEvent(const SDL_Event& event)
 {
-	if (fPendingKey.active && event.type != SDL_TEXTINPUT)
-		_FlushPendingKey();
+	if (event.type != SDL_TEXTINPUT)
+		fKeyboard.FlushPendingKey();
 
 	switch (event.type) {
 		case SDL_WINDOWEVENT:
@@ -736,10 +720,10 @@ SdlBackend::_HandleEvent(const SDL_Event& event)
 			break;
 		case SDL_KEYDOWN:
 		case SDL_KEYUP:
-			_HandleKey(event.key);
+			fKeyboard.HandleKey(event.key);
 			break;
 		case SDL_TEXTINPUT:
-			_HandleText(event.text);
+			fKeyboard.HandleText(event.text);
 			break;
 		default:
 			// SDL_QUIT among them: closing is each window's own business.
@@ -761,7 +745,7 @@ SdlBackend::_HandleWindowEvent(const SDL_WindowEvent& event)
 	switch (event.event) {
 		case SDL_WINDOWEVENT_CLOSE:
 			out.kind = kCloseRequested;
-			_Dispatch(out);
+			fClient.DispatchEvent(out);
 			break;
 
 		case SDL_WINDOWEVENT_MOVED:
@@ -776,13 +760,13 @@ SdlBackend::_HandleWindowEvent(const SDL_WindowEvent& event)
 			host->y = y;
 			out.kind = kWindowMoved;
 			out.where = BPoint(x, y);
-			_Dispatch(out);
+			fClient.DispatchEvent(out);
 			break;
 		}
 
 		case SDL_WINDOWEVENT_FOCUS_GAINED:
 			out.kind = kWindowActivated;
-			_Dispatch(out);
+			fClient.DispatchEvent(out);
 			break;
 
 		case SDL_WINDOWEVENT_EXPOSED:
@@ -822,9 +806,9 @@ SdlBackend::_HandleButton(const SDL_MouseButtonEvent& event)
 	out.window = id;
 	out.where = BPoint(x + event.x, y + event.y);
 	out.buttons = fButtons;
-	out.modifiers = _Modifiers(SDL_GetModState());
+	out.modifiers = fKeyboard.Modifiers(SDL_GetModState());
 	out.clicks = std::max<int32>(1, event.clicks);
-	_Dispatch(out);
+	fClient.DispatchEvent(out);
 
 	// While a button is held the pointer stays with the window, so that a
 	// drag leaving it still reaches the control that started it.
@@ -850,123 +834,8 @@ SdlBackend::_HandleMotion(const SDL_MouseMotionEvent& event)
 	out.window = id;
 	out.where = BPoint(x + event.x, y + event.y);
 	out.buttons = TranslateButtons(event.state);
-	out.modifiers = _Modifiers(SDL_GetModState());
-	_Dispatch(out);
-}
-
-
-void
-SdlBackend::_HandleKey(const SDL_KeyboardEvent& event)
-{
-	SDL_Scancode scancode = event.keysym.scancode;
-	bool pressed = event.type == SDL_KEYDOWN;
-	if (scancode == SDL_SCANCODE_APPLICATION || scancode == SDL_SCANCODE_MENU)
-		fMenuDown = pressed;
-	if (IsModifierKey(scancode))
-		return;
-
-	DisplayEvent out;
-	out.kind = pressed ? kKeyDown : kKeyUp;
-	out.window = _IDFor(event.windowID);
-	out.modifiers = _Modifiers(event.keysym.mod);
-	out.key = TranslateScancode(scancode);
-
-	if (!pressed) {
-		// The release carries what the press did.
-		auto found = fKeyBytes.find(scancode);
-		if (found == fKeyBytes.end())
-			return;
-		strncpy(out.bytes, found->second.c_str(), sizeof(out.bytes) - 1);
-		fKeyBytes.erase(found);
-		_Dispatch(out);
-		return;
-	}
-
-	SDL_Event next;
-	bool textFollows = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT,
-		SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT;
-
-	if (TranslateSpecialKey(event.keysym.sym, out.bytes)) {
-		// Space also arrives as text; it is this key's, not a new one.
-		if (textFollows)
-			SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-		fKeyBytes[scancode] = out.bytes;
-		_Dispatch(out);
-		return;
-	}
-
-	fPendingKey.active = true;
-	fPendingKey.event = out;
-	fPendingKey.key = event.keysym.sym;
-	fPendingKey.scancode = scancode;
-	if (textFollows) {
-		SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-		_HandleText(next.text);
-	}
-	// Otherwise the loop waits a little for the text, see _Loop().
-}
-
-
-void
-SdlBackend::_HandleText(const SDL_TextInputEvent& event)
-{
-	const char* text = event.text;
-	bool first = true;
-	while (*text != '\0') {
-		size_t length = std::min(CharacterLength(text),
-			sizeof(DisplayEvent::bytes) - 1);
-		if (strnlen(text, length) < length)
-			break;
-
-		if (first && fPendingKey.active) {
-			DisplayEvent& out = fPendingKey.event;
-			memcpy(out.bytes, text, length);
-			out.bytes[length] = '\0';
-			fPendingKey.active = false;
-			fKeyBytes[fPendingKey.scancode] = out.bytes;
-			_Dispatch(out);
-		} else {
-			// Text of its own, from an input method: one press and release
-			// per character.
-			DisplayEvent out;
-			out.kind = kKeyDown;
-			out.window = _IDFor(event.windowID);
-			out.modifiers = _Modifiers(SDL_GetModState());
-			memcpy(out.bytes, text, length);
-			out.bytes[length] = '\0';
-			_Dispatch(out);
-			out.kind = kKeyUp;
-			_Dispatch(out);
-		}
-		first = false;
-		text += length;
-	}
-}
-
-
-void
-SdlBackend::_FlushPendingKey()
-{
-	fPendingKey.active = false;
-	DisplayEvent& out = fPendingKey.event;
-	if (!FallbackKeyBytes(fPendingKey.key, out.modifiers, out.bytes))
-		return;
-	fKeyBytes[fPendingKey.scancode] = out.bytes;
-	_Dispatch(out);
-}
-
-
-void
-SdlBackend::_Dispatch(DisplayEvent& event)
-{
-	fClient.DispatchEvent(event);
-}
-
-
-uint32
-SdlBackend::_Modifiers(uint16 sdlModifiers) const
-{
-	return TranslateModifiers(sdlModifiers, fMenuDown);
+	out.modifiers = fKeyboard.Modifiers(SDL_GetModState());
+	fClient.DispatchEvent(out);
 }
 
 

@@ -29,6 +29,8 @@
 
 #include <DisplayBackend.h>
 
+#include "SdlKeyboard.h"
+
 
 namespace BPrivate {
 
@@ -91,14 +93,6 @@ private:
 				bool			queued = false;
 			};
 
-			// A key press whose text may still follow as SDL_TEXTINPUT.
-			struct PendingKey {
-				bool			active = false;
-				DisplayEvent	event;
-				SDL_Keycode		key = 0;
-				SDL_Scancode	scancode = SDL_SCANCODE_UNKNOWN;
-			};
-
 			void				_Thread();
 			status_t			_StartSdl();
 			void				_Loop();
@@ -123,11 +117,6 @@ private:
 									const SDL_WindowEvent& event);
 			void				_HandleButton(const SDL_MouseButtonEvent& event);
 			void				_HandleMotion(const SDL_MouseMotionEvent& event);
-			void				_HandleKey(const SDL_KeyboardEvent& event);
-			void				_HandleText(const SDL_TextInputEvent& event);
-			void				_FlushPendingKey();
-			void				_Dispatch(DisplayEvent& event);
-			uint32				_Modifiers(uint16 sdlModifiers) const;
 
 			DisplayClient&		fClient;
 			bool				fExitAfterPresent;
@@ -156,10 +145,8 @@ private:
 			// Display thread only.
 			std::map<host_window_id, HostWindow> fWindows;
 			int					fXConnection;
+			SdlKeyboard			fKeyboard;
 			uint32				fButtons;
-			bool				fMenuDown;
-			PendingKey			fPendingKey;
-			std::map<int32, std::string> fKeyBytes;
 };
 
 
