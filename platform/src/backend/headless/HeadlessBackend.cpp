@@ -242,14 +242,20 @@ HeadlessBackend::_HandleRequest(int32 code, const InputRequest& request)
 
 	switch (code) {
 		case kInputMouseDown:
-		case kInputMouseUp:
-		case kInputMouseMoved:
-			if (event.buttons == 0 && code != kInputMouseMoved)
+			event.kind = kPointerDown;
+			if (event.buttons == 0)
 				event.buttons = B_PRIMARY_MOUSE_BUTTON;
-			event.kind = code == kInputMouseDown ? kPointerDown
-				: code == kInputMouseUp ? kPointerUp : kPointerMoved;
-			if (code == kInputMouseUp)
-				event.buttons = 0;
+			fClient.DispatchEvent(event);
+			break;
+
+		case kInputMouseUp:
+			event.kind = kPointerUp;
+			event.buttons = 0;
+			fClient.DispatchEvent(event);
+			break;
+
+		case kInputMouseMoved:
+			event.kind = kPointerMoved;
 			fClient.DispatchEvent(event);
 			break;
 

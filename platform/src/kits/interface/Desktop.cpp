@@ -59,6 +59,17 @@ DisplayFailure(const char* text)
 }
 
 
+// Tells a window it has become, or stopped being, the active one.
+void
+SendActivation(const BMessenger& window, bool active)
+{
+	BMessage message(B_WINDOW_ACTIVATED);
+	message.AddBool("active", active);
+	message.AddInt64("when", system_time());
+	window.SendMessage(&message, (BHandler*)NULL, 1000000);
+}
+
+
 // A control or box by its label: what a person driving the panel sees is
 // the label, and many controls have no name.
 BView*
@@ -275,17 +286,10 @@ Desktop::WindowChanged(BWindow* window, BRect frame, bool visible)
 		}
 	}
 
-	if (lost.IsValid()) {
-		BMessage message(B_WINDOW_ACTIVATED);
-		message.AddBool("active", false);
-		message.AddInt64("when", system_time());
-		lost.SendMessage(&message, (BHandler*)NULL, 1000000);
-	}
+	if (lost.IsValid())
+		SendActivation(lost, false);
 	if (gained.IsValid()) {
-		BMessage message(B_WINDOW_ACTIVATED);
-		message.AddBool("active", true);
-		message.AddInt64("when", system_time());
-		gained.SendMessage(&message, (BHandler*)NULL, 1000000);
+		SendActivation(gained, true);
 		fBackend->ActivateWindow(gainedID);
 	}
 }
@@ -295,6 +299,7 @@ void
 Desktop::WindowActivated(BWindow* window)
 {
 	std::vector<BMessenger> deactivated;
+	BMessenger activated;
 	host_window_id id = kNoHostWindow;
 	{
 		std::lock_guard<std::mutex> locker(fLock);
@@ -302,14 +307,14 @@ Desktop::WindowActivated(BWindow* window)
 		if (entry == NULL)
 			return;
 		id = entry->id;
+		activated = entry->messenger;
 		_MoveToFront(entry, deactivated);
 	}
-	for (BMessenger& messenger : deactivated) {
-		BMessage message(B_WINDOW_ACTIVATED);
-		message.AddBool("active", false);
-		message.AddInt64("when", system_time());
-		messenger.SendMessage(&message, (BHandler*)NULL, 1000000);
-	}
+	for (BMessenger& messenger : deactivated)
+		SendActivation(messenger, false);
+	// Always told, even when it is in front already: a window that was
+	// just shown is in front before it knows it is active.
+	SendActivation(activated, true);
 	fBackend->ActivateWindow(id);
 }
 
@@ -443,11 +448,6 @@ DisplayEventToMessage(const DisplayEvent& event, BPoint windowLeftTop,
 			message.what = B_WINDOW_MOVED;
 			message.AddPoint("where", event.where);
 			break;
-
-		case kWindowActivated:
-			message.what = B_WINDOW_ACTIVATED;
-			message.AddBool("active", true);
-			break;
 	}
 }
 
@@ -521,10 +521,6 @@ Desktop::DispatchEvent(const DisplayEvent& event)
 
 	if (activated != NULL) {
 		WindowActivated(activated);
-		BMessage message(B_WINDOW_ACTIVATED);
-		message.AddBool("active", true);
-		message.AddInt64("when", when);
-		target.SendMessage(&message, (BHandler*)NULL, 1000000);
 		if (event.kind == kWindowActivated)
 			return;
 	}
@@ -681,32 +677,45 @@ Desktop::Sync(bigtime_t timeout)
 
 
 status_t
-Desktop::GetViewFrame(const char* name, BRect* frame, bigtime_t timeout)
+Desktop::_LocateView(const char* name, bigtime_t timeout, BRect* frame,
+	host_window_id* window)
 {
-	if (name == NULL || frame == NULL)
+	if (name == NULL)
 		return B_BAD_VALUE;
 
-	std::mutex resultLock;
-	bool found = false;
-	BRect result;
-	for (BWindow* window : _RunningWindows()) {
-		status_t status = RunInWindow(window, [&](BWindow* target) {
+	for (BWindow* candidate : _RunningWindows()) {
+		// Written in the window's thread; read here only after it is done
+		// or will never start.
+		bool found = false;
+		BRect screenFrame;
+		host_window_id id = kNoHostWindow;
+		status_t status = RunInWindow(candidate, [&](BWindow* target) {
 			BView* view = FindViewByNameOrLabel(target, name);
 			if (view == NULL)
 				return;
-			std::lock_guard<std::mutex> locker(resultLock);
 			found = true;
-			result = view->ConvertToScreen(view->Bounds());
+			screenFrame = view->ConvertToScreen(view->Bounds());
+			id = view->IsHidden() ? kNoHostWindow : target->fHostWindow;
 		}, timeout);
 		if (status == B_TIMED_OUT)
 			return status;
-		std::lock_guard<std::mutex> locker(resultLock);
 		if (found) {
-			*frame = result;
+			*frame = screenFrame;
+			if (window != NULL)
+				*window = id;
 			return B_OK;
 		}
 	}
 	return B_NAME_NOT_FOUND;
+}
+
+
+status_t
+Desktop::GetViewFrame(const char* name, BRect* frame, bigtime_t timeout)
+{
+	if (frame == NULL)
+		return B_BAD_VALUE;
+	return _LocateView(name, timeout, frame, NULL);
 }
 
 
@@ -737,49 +746,29 @@ Desktop::WindowFor(host_window_id window)
 status_t
 Desktop::ClickView(const char* name, bigtime_t timeout)
 {
-	if (name == NULL)
-		return B_BAD_VALUE;
+	BRect frame;
+	host_window_id window = kNoHostWindow;
+	status_t status = _LocateView(name, timeout, &frame, &window);
+	if (status != B_OK)
+		return status;
+	// Nobody can click what is not on screen.
+	if (window == kNoHostWindow)
+		return B_NAME_NOT_FOUND;
 
-	for (BWindow* window : _RunningWindows()) {
-		std::mutex resultLock;
-		bool found = false;
-		BPoint where;
-		host_window_id id = kNoHostWindow;
-		status_t status = RunInWindow(window, [&](BWindow* target) {
-			BView* view = FindViewByNameOrLabel(target, name);
-			if (view == NULL || view->IsHidden())
-				return;
-			BRect bounds = view->Bounds();
-			// The middle pixel, so that a 1-pixel rounding never lands on
-			// a neighbour.
-			BPoint middle(floorf((bounds.left + bounds.right) / 2),
-				floorf((bounds.top + bounds.bottom) / 2));
-			std::lock_guard<std::mutex> locker(resultLock);
-			found = true;
-			where = view->ConvertToScreen(middle);
-			id = target->fHostWindow;
-		}, timeout);
-		if (status == B_TIMED_OUT)
-			return status;
-
-		std::lock_guard<std::mutex> locker(resultLock);
-		if (!found)
-			continue;
-
-		DisplayEvent event;
-		event.window = id;
-		event.where = where;
-		event.kind = kPointerMoved;
-		DispatchEvent(event);
-		event.kind = kPointerDown;
-		event.buttons = B_PRIMARY_MOUSE_BUTTON;
-		DispatchEvent(event);
-		event.kind = kPointerUp;
-		event.buttons = 0;
-		DispatchEvent(event);
-		return B_OK;
-	}
-	return B_NAME_NOT_FOUND;
+	DisplayEvent event;
+	event.window = window;
+	// The middle pixel, so that rounding never lands on a neighbour.
+	event.where = BPoint(floorf((frame.left + frame.right) / 2),
+		floorf((frame.top + frame.bottom) / 2));
+	event.kind = kPointerMoved;
+	DispatchEvent(event);
+	event.kind = kPointerDown;
+	event.buttons = B_PRIMARY_MOUSE_BUTTON;
+	DispatchEvent(event);
+	event.kind = kPointerUp;
+	event.buttons = 0;
+	DispatchEvent(event);
+	return B_OK;
 }
 
 

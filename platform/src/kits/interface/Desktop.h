@@ -113,6 +113,11 @@ private:
 			void				_MoveToFront(WindowEntry* entry,
 									std::vector<BMessenger>& deactivated);
 			std::vector<BWindow*> _RunningWindows();
+			// The first view of that name or label in a running window: its
+			// screen frame, and its host window if it is shown.
+			status_t			_LocateView(const char* name,
+									bigtime_t timeout, BRect* frame,
+									host_window_id* window);
 			status_t			_PostQueries(const std::vector<BWindow*>& windows,
 									std::function<void(BWindow*)> work,
 									bigtime_t timeout);

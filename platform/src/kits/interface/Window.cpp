@@ -815,10 +815,6 @@ BWindow::Activate(bool active)
 	if (!active || IsHidden())
 		return;
 	Desktop::Default().WindowActivated(this);
-	BMessage message(B_WINDOW_ACTIVATED);
-	message.AddBool("active", true);
-	message.AddInt64("when", system_time());
-	PostMessage(&message);
 }
 
 
