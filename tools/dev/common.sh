@@ -10,7 +10,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-    libsdl2-dev libncurses-dev
+    libsdl2-dev libx11-dev libncurses-dev
     xvfb xdotool x11-utils tmux
 )
 
