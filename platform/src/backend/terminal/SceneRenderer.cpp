@@ -345,7 +345,7 @@ SceneRenderer::PointForCell(BRect frame, const WindowScene& scene,
 	const SceneItem& item = scene.items[owner.item];
 	if (owner.part == kPartSliderBar && item.kind == kSceneSlider)
 		return SliderPoint(frame, item, column);
-	if (owner.part == kPartItem) {
+	if (owner.part == kPartItem && item.frame.IsValid()) {
 		BRect itemFrame = ScreenFrame(frame, item.frame);
 		point.x = std::clamp(point.x, itemFrame.left, itemFrame.right);
 		point.y = std::clamp(point.y, itemFrame.top, itemFrame.bottom);

@@ -578,13 +578,12 @@ TerminalBackend::_ReadInput()
 			if (poll(&check, 1, 0) > 0
 				&& (check.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
 				fInputClosed = true;
-				host_window_id window;
-				while ((window = _FrontWindow()) != kNoHostWindow) {
+				host_window_id window = _FrontWindow();
+				if (window != kNoHostWindow) {
 					DisplayEvent event;
 					event.kind = kCloseRequested;
 					event.window = window;
 					fClient.DispatchEvent(event);
-					break;
 				}
 			}
 			return;
