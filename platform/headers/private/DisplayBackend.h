@@ -70,7 +70,9 @@ struct DisplayEvent {
 class DisplayClient {
 public:
 	// Hands one event to the kit, which posts it to the window it is for.
-	// This is the only way input enters the kit.
+	// This is the only way input enters the kit. It may call the
+	// backend's window functions (ActivateWindow) before it returns, so a
+	// backend calls it without holding a lock those functions take.
 	virtual	void				DispatchEvent(const DisplayEvent& event) = 0;
 
 	// Waits until every window has handled all that was posted to it
