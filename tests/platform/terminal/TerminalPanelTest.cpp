@@ -101,6 +101,14 @@ public:
 		return screen;
 	}
 
+	// The screen with its attributes as escape sequences.
+	std::string StyledScreen()
+	{
+		std::string screen;
+		_Tmux({"capture-pane", "-p", "-e", "-t", "panel"}, &screen);
+		return screen;
+	}
+
 	// Waits until the screen holds text; the screen as last read.
 	bool WaitFor(const std::string& text, std::string* screen = NULL)
 	{
@@ -380,4 +388,42 @@ TEST_F(TerminalPanelTest, TitleBarDragsAndCtrlCQuitsWithTheTerminalGivenBack)
 	pane.Keys({"C-c"});
 	ExpectTerminalRestored(pane);
 	EXPECT_TRUE(ReadSettings(fSettingsPath).valid);
+}
+
+
+TEST_F(TerminalPanelTest, FocusShowsInReverseAndADisabledBoxIsDim)
+{
+	Spawned component;
+	ASSERT_TRUE(component.Start({kComponent}));
+	ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
+
+	TmuxPane pane;
+	ASSERT_TRUE(pane.Start(PanelCommand()));
+	std::string screen;
+	ASSERT_TRUE(pane.WaitFor("Max", &screen)) << screen;
+	EXPECT_NE(pane.StyledScreen().find("\033[7mEnable Tavrel"),
+		std::string::npos) << pane.StyledScreen();
+	EXPECT_EQ(pane.StyledScreen().find("\033[2m"), std::string::npos);
+
+	// Space on the focused "Enable Tavrel" turns it off: the box and the
+	// slider are disabled, and look it.
+	pane.Keys({"Space"});
+	ASSERT_TRUE(WaitForNotifications(component, 1)) << component.Output();
+	long deadline = NowMs() + kDeadline;
+	std::string styled;
+	do {
+		styled = pane.StyledScreen();
+		if (styled.find("\033[2m") != std::string::npos)
+			break;
+		usleep(20000);
+	} while (NowMs() < deadline);
+	size_t dim = styled.find("\033[2m");
+	ASSERT_NE(dim, std::string::npos) << styled;
+	EXPECT_TRUE(pane.WaitFor("[ ] Enable Tavrel", &screen)) << screen;
+	// The check box itself stays enabled; what comes after it is dim.
+	EXPECT_LT(styled.find("Enable Tavrel"), dim);
+	EXPECT_GT(styled.find("Mix"), dim);
+
+	pane.Keys({"Escape"});
+	ExpectTerminalRestored(pane);
 }
