@@ -5,8 +5,6 @@
 
 #include "SettingsWin.h"
 
-#include <math.h>
-
 #include <Application.h>
 #include <CheckBox.h>
 #include <InterfaceDefs.h>
@@ -17,25 +15,13 @@
 #include "MessageCodes.h"
 #include "ModifierBox.h"
 #include "PrefsNotification.h"
+#include "SliderValue.h"
 
 
 static const float kMinAcceleration = 0.0f;
 static const float kMaxAcceleration = 40.0f;
 static const float kOutOfRangeAcceleration = 10.0f;
 static const uint32 kBoxDefaultMask = 32;
-
-
-/*!	Converts the stored factor to the slider's value the way a 32-bit integer
-	conversion on the panel's x86 host does: truncation toward zero, and the
-	most negative value for anything that does not fit (a NaN included).
-*/
-static int32
-SliderValueFor(float factor)
-{
-	if (!(factor > -2147483649.0f && factor < 2147483648.0f))
-		return INT32_MIN;
-	return (int32)factor;
-}
 
 
 SettingsWin::SettingsWin()
