@@ -37,6 +37,16 @@ public:
 				fSlowStarted.Signal();
 				fRelease.Wait();
 				break;
+			case 'ask_':
+			{
+				// Answer with a question and wait for the answer to it.
+				BMessage question('qstn');
+				BMessage answer;
+				fAskStatus = message->SendReply(&question, &answer);
+				fAnswer = answer.what;
+				fDone.Signal();
+				break;
+			}
 			case 'drop':
 				// No answer: the sender is told B_NO_REPLY when the
 				// message is deleted.
@@ -57,6 +67,8 @@ public:
 	std::atomic<bool>		fWaiting{false};
 	std::atomic<status_t>	fSecondReply{B_OK};
 	std::atomic<status_t>	fSelfSend{B_OK};
+	std::atomic<status_t>	fAskStatus{B_ERROR};
+	std::atomic<uint32>		fAnswer{0};
 	Event					fRelease;
 	Event					fSlowStarted;
 	Event					fEchoed;
@@ -105,6 +117,19 @@ TEST_F(MessengerTest, SynchronousReplyArrivesOnce)
 	ASSERT_TRUE(fLooper->fEchoed.Wait());
 	EXPECT_TRUE(fLooper->fWaiting.load());
 	EXPECT_EQ(fLooper->fSecondReply.load(), B_DUPLICATE_REPLY);
+}
+
+
+TEST_F(MessengerTest, AReplyCanItselfBeAnswered)
+{
+	BMessage reply;
+	ASSERT_EQ(fMessenger.SendMessage('ask_', &reply), B_OK);
+	EXPECT_EQ(reply.what, 'qstn');
+	EXPECT_TRUE(reply.IsSourceWaiting());
+	ASSERT_EQ(reply.SendReply('answ'), B_OK);
+	ASSERT_TRUE(fLooper->fDone.Wait());
+	EXPECT_EQ(fLooper->fAskStatus.load(), B_OK);
+	EXPECT_EQ(fLooper->fAnswer.load(), 'answ');
 }
 
 

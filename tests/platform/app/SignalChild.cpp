@@ -3,9 +3,11 @@
  * destructor writes "saved" to the file named on the command line. It says
  * "ready" on standard output once the window runs, with the number of
  * arguments it was handed before it was ready, then waits to be told to
- * quit.
+ * quit; given a signal number as well, it raises that signal itself.
  */
+#include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
@@ -20,10 +22,11 @@ namespace {
 
 class ChildApp : public BApplication {
 public:
-	explicit ChildApp(const char* path)
+	ChildApp(const char* path, int raiseSignal)
 		:
 		BApplication("application/x-vnd.Test-SignalChild"),
-		fPath(path)
+		fPath(path),
+		fRaise(raiseSignal)
 	{
 	}
 
@@ -48,10 +51,13 @@ public:
 		std::string line = "ready " + std::to_string(fArgc) + "\n";
 		ssize_t written = write(STDOUT_FILENO, line.data(), line.size());
 		(void)written;
+		if (fRaise != 0)
+			raise(fRaise);
 	}
 
 private:
 	std::string	fPath;
+	int			fRaise;
 	int32		fArgc = 0;
 };
 
@@ -64,7 +70,7 @@ main(int argc, char** argv)
 {
 	if (argc < 2)
 		return 2;
-	ChildApp app(argv[1]);
+	ChildApp app(argv[1], argc > 2 ? atoi(argv[2]) : 0);
 	app.Run();
 	return 0;
 }

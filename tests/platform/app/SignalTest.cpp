@@ -24,7 +24,7 @@ namespace {
 
 // Starts the child application with its standard output on a pipe.
 pid_t
-spawn_child(const std::string& savePath, int* output)
+spawn_child(const std::string& savePath, int raiseSignal, int* output)
 {
 	int ends[2];
 	if (pipe(ends) != 0)
@@ -34,7 +34,9 @@ spawn_child(const std::string& savePath, int* output)
 	posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
 	posix_spawn_file_actions_addclose(&actions, ends[0]);
 
-	const char* argv[] = { APP_SIGNAL_CHILD, savePath.c_str(), NULL };
+	std::string raiseArgument = std::to_string(raiseSignal);
+	const char* argv[] = { APP_SIGNAL_CHILD, savePath.c_str(),
+		raiseSignal != 0 ? raiseArgument.c_str() : NULL, NULL };
 	pid_t child;
 	int error = posix_spawn(&child, APP_SIGNAL_CHILD, &actions, NULL,
 		const_cast<char**>(argv), environ);
@@ -50,13 +52,13 @@ spawn_child(const std::string& savePath, int* output)
 
 
 bool
-wait_for_ready(int output)
+wait_for_ready(int output, int argc)
 {
 	std::string seen;
 	bigtime_t deadline = system_time() + 20000000;
-	// The program name and the file name came as B_ARGV_RECEIVED, before
-	// B_READY_TO_RUN.
-	while (seen.find("ready 2\n") == std::string::npos) {
+	// The arguments came as B_ARGV_RECEIVED, before B_READY_TO_RUN.
+	while (seen.find("ready " + std::to_string(argc) + "\n")
+			== std::string::npos) {
 		bigtime_t left = deadline - system_time();
 		if (left <= 0)
 			return false;
@@ -73,8 +75,8 @@ wait_for_ready(int output)
 }
 
 
-// The child's exit status, or -1 when it did not end in time (it is
-// killed then).
+// Waits for the child to end: 0 and its status, or -1 when it did not end
+// in time (it is killed then).
 int
 wait_for_exit(pid_t child, int* status)
 {
@@ -93,7 +95,14 @@ wait_for_exit(pid_t child, int* status)
 }
 
 
-class SignalTest : public testing::TestWithParam<int> {
+struct SignalCase {
+	int		signal;
+	// Raised by the child itself, or sent from outside as kill(1) does.
+	bool	raised;
+};
+
+
+class SignalTest : public testing::TestWithParam<SignalCase> {
 protected:
 	ScratchDirectory	fScratch;
 };
@@ -104,15 +113,25 @@ protected:
 
 TEST_P(SignalTest, EndingSignalClosesTheWindowsTheNormalWay)
 {
+	const SignalCase& c = GetParam();
+#if defined(__SANITIZE_THREAD__)
+	// ThreadSanitizer holds a signal back until the thread it landed on
+	// enters a call it counts as blocking; a signal sent from outside may
+	// land on a thread that sleeps elsewhere and never arrive.
+	if (!c.raised)
+		GTEST_SKIP() << "signals from outside are unreliable under TSan";
+#endif
 	std::string savePath = fScratch.Path() + "/saved";
 	int output = -1;
-	pid_t child = spawn_child(savePath, &output);
+	pid_t child = spawn_child(savePath, c.raised ? c.signal : 0, &output);
 	ASSERT_GT(child, 0);
 
-	bool ready = wait_for_ready(output);
+	bool ready = wait_for_ready(output, c.raised ? 3 : 2);
 	close(output);
-	if (ready)
-		kill(child, GetParam());
+	if (!ready)
+		kill(child, SIGKILL);
+	else if (!c.raised)
+		kill(child, c.signal);
 
 	int status = 0;
 	ASSERT_EQ(wait_for_exit(child, &status), 0);
@@ -128,4 +147,5 @@ TEST_P(SignalTest, EndingSignalClosesTheWindowsTheNormalWay)
 
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, SignalTest,
-	testing::Values(SIGTERM, SIGINT, SIGHUP));
+	testing::Values(SignalCase{SIGTERM, true}, SignalCase{SIGTERM, false},
+		SignalCase{SIGINT, false}, SignalCase{SIGHUP, false}));

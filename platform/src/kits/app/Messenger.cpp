@@ -233,9 +233,16 @@ BMessenger::SendMessage(BMessage* message, BMessage* reply,
 		return B_TIMED_OUT;
 	}
 
-	*reply = *channel->reply;
 	MessagePrivate replyPrivate(reply);
 	MessageData& replyData = replyPrivate.Data();
+	if (replyData.channel && !replyData.replied) {
+		// The reply object is being reused while its last sender still
+		// waits for an answer: that sender is told nobody will give one.
+		std::unique_ptr<BMessage> noReply(new BMessage(B_NO_REPLY));
+		MessagePrivate(noReply.get()).SetIsReply(true);
+		replyData.channel->Deliver(std::move(noReply));
+	}
+	*reply = *channel->reply;
 	MessageData& sentData = MessagePrivate(channel->reply.get()).Data();
 	replyData.isReply = true;
 	replyData.delivered = true;

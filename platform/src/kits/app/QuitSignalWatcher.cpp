@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -103,6 +104,8 @@ QuitSignalWatcher::_SignalHandler(int signal)
 void
 QuitSignalWatcher::_Watch()
 {
+	// Named so that it can be told apart in a debugger or in /proc.
+	pthread_setname_np(pthread_self(), "quit signals");
 	while (true) {
 		char byte;
 		ssize_t result = read(fReadEnd, &byte, 1);
