@@ -5,7 +5,9 @@
  * and at the component's port; at the end the terminal must be the shell's
  * again (main screen, cursor shown, mouse reports off).
  */
+#include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -236,10 +238,11 @@ protected:
 		return true;
 	}
 
-	void ExpectTerminalRestored(TmuxPane& pane)
+	void ExpectTerminalRestored(TmuxPane& pane,
+		const std::string& ending = "panel-exit=0")
 	{
 		std::string screen;
-		EXPECT_TRUE(pane.WaitFor("panel-exit=0", &screen)) << screen;
+		EXPECT_TRUE(pane.WaitFor(ending, &screen)) << screen;
 		EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
 		EXPECT_EQ(pane.Format("#{cursor_flag}"), "1");
 		EXPECT_EQ(pane.Format("#{mouse_any_flag}"), "0");
@@ -426,4 +429,26 @@ TEST_F(TerminalPanelTest, FocusShowsInReverseAndADisabledBoxIsDim)
 
 	pane.Keys({"Escape"});
 	ExpectTerminalRestored(pane);
+}
+
+
+TEST_F(TerminalPanelTest, ACrashStillGivesTheTerminalBack)
+{
+	TmuxPane pane;
+	ASSERT_TRUE(pane.Start(PanelCommand()));
+	std::string screen;
+	ASSERT_TRUE(pane.WaitFor("Max", &screen)) << screen;
+
+	// The shell in the pane runs the panel as its child.
+	std::string shell = pane.Format("#{pane_pid}");
+	std::string children;
+	ASSERT_EQ(RunCommand({"pgrep", "-P", shell}, &children), 0);
+	pid_t panel = (pid_t)atol(children.c_str());
+	ASSERT_GT(panel, 0);
+	kill(panel, SIGSEGV);
+
+	// However it ends then (a core, or a sanitizer's report), the shell
+	// gets its screen back.
+	ExpectTerminalRestored(pane, "panel-exit=");
+	EXPECT_EQ(pane.Screen().find("panel-exit=0"), std::string::npos);
 }
