@@ -299,3 +299,37 @@ TEST(CellGridTest, DecodeKeepsOneCellPerCharacterAndRejectsControls)
 	for (const auto& test : kCases)
 		EXPECT_EQ(CellGrid::Decode(test.text), test.glyphs) << test.text;
 }
+
+
+TEST_F(SceneRendererTest, StatusLineNamesTheFocusedControlInFull)
+{
+	SceneItem control = CheckBox(BRect(10, 5, 40, 23), "Control", 1);
+	SceneItem slider = Slider(BRect(0, 40, 190, 91), 0.75f);
+	const struct {
+		int32		focused;
+		bool		enabled;
+		const char*	expected;
+	} kCases[] = {
+		{0, true, "Control: on  Tab  Space  Arrows  Alt+arrows: move  Esc: close"},
+		{1, true, "Acceleration Factor: 30 (0 to 40)  Esc: close"},
+		{1, false, "Acceleration Factor: 30 (0 to 40), disabled  Esc: close"},
+		{-1, true, "Tab: next  Space: toggle"},
+	};
+	for (const auto& test : kCases) {
+		fScene.items = {control, slider};
+		if (test.focused >= 0) {
+			fScene.items[test.focused].focused = true;
+			fScene.items[test.focused].enabled = test.enabled;
+		}
+		fGrid.Clear();
+		SceneRenderer::DrawStatusLine(fGrid, &fScene);
+		EXPECT_EQ(fGrid.RowText(23).find(test.expected), 0u)
+			<< fGrid.RowText(23);
+		EXPECT_EQ(fGrid.At(0, 23)->attributes, 0);
+		EXPECT_EQ(fGrid.At(0, 23)->owner.window, kNoHostWindow);
+	}
+	// No window: nothing to say.
+	fGrid.Clear();
+	SceneRenderer::DrawStatusLine(fGrid, NULL);
+	EXPECT_EQ(fGrid.RowText(23), std::string(80, ' '));
+}

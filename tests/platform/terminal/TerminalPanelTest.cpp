@@ -286,6 +286,9 @@ TEST_F(TerminalPanelTest, KeysAndClicksChangeTheSettingsAndEscGivesTheTerminalBa
 	pane.Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Right"});
 	ASSERT_TRUE(WaitForNotifications(component, 2)) << component.Output();
 	EXPECT_EQ(ReadSettings(fSettingsPath).acceleration, 30.0f);
+	// The status line has the focused control's whole label and value.
+	EXPECT_TRUE(pane.WaitFor("Acceleration Factor: 30 (0 to 40)", &screen))
+		<< screen;
 	pane.Keys({"Home"});
 	ASSERT_TRUE(WaitForNotifications(component, 3)) << component.Output();
 	EXPECT_EQ(ReadSettings(fSettingsPath).acceleration, 0.0f);

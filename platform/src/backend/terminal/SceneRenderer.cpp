@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <string>
 
 
 namespace BPrivate {
@@ -275,6 +276,53 @@ SceneRenderer::_DrawBox(CellGrid& grid, BRect frame, const WindowScene& scene,
 			attributes | kCellBold, owner);
 		grid.PutText(column, top, " ", right, attributes, owner);
 	}
+}
+
+
+void
+SceneRenderer::DrawStatusLine(CellGrid& grid, const WindowScene* front)
+{
+	int32 row = grid.Rows() - 1;
+	if (row < 0)
+		return;
+
+	std::string text;
+	if (front != NULL) {
+		for (const SceneItem& item : front->items) {
+			if (!item.focused)
+				continue;
+			if (item.kind == kSceneCheckBox) {
+				text = item.label + ": " + (item.value != 0 ? "on" : "off");
+			} else if (item.kind == kSceneSlider) {
+				text = item.label + ": " + std::to_string(item.value) + " ("
+					+ std::to_string(item.minimum) + " to "
+					+ std::to_string(item.maximum) + ")";
+			}
+			if (!item.enabled && !text.empty())
+				text += ", disabled";
+			break;
+		}
+	}
+	if (front != NULL) {
+		// The longest help that still fits after it.
+		static const char* const kHelp[] = {
+			"Tab: next  Space: toggle  Arrows: slider  Alt+arrows: move"
+				"  Esc: close",
+			"Tab  Space  Arrows  Alt+arrows: move  Esc: close",
+			"Esc: close"
+		};
+		std::string lead = text.empty() ? text : text + "  ";
+		for (const char* help : kHelp) {
+			std::string line = lead + help;
+			if ((int32)CellGrid::Decode(line).size() <= grid.Columns()) {
+				text = line;
+				break;
+			}
+		}
+	}
+
+	CellOwner none;
+	grid.PutText(0, row, text, grid.Columns(), 0, none);
 }
 
 

@@ -44,6 +44,12 @@ public:
 	static	void				Draw(CellGrid& grid, host_window_id window,
 									BRect frame, const WindowScene& scene);
 
+	// The terminal's last row, under the windows: the focused control of
+	// the front window in full (a label in a window may be cut short) with
+	// its value, and the keys. front may be NULL.
+	static	void				DrawStatusLine(CellGrid& grid,
+									const WindowScene* front);
+
 	// The screen point a press on the cell should go to: the middle of
 	// the cell, moved into the control drawn there so that the kit finds
 	// that control under it; for a slider's bar, the point of the bar

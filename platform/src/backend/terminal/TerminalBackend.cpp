@@ -541,6 +541,8 @@ TerminalBackend::_Render()
 	}
 
 	fGrid.Clear();
+	SceneRenderer::DrawStatusLine(fGrid,
+		windows.empty() ? NULL : &windows.back().scene);
 	for (const Snapshot& window : windows)
 		SceneRenderer::Draw(fGrid, window.id, window.frame, window.scene);
 
