@@ -436,24 +436,94 @@ TEST_F(PanelTest, SliderStoresItsValueFromMouseAndKeys)
 }
 
 
-TEST_F(PanelTest, StoredFractionalFactorLastsUntilTheSliderReports)
+struct StoredFactorCase {
+	const char*	name;
+	float		stored;
+	// One key on the slider and the factor its report stores.
+	const char*	key;
+	float		reported;
+};
+
+
+static void
+PrintTo(const StoredFactorCase& testCase, std::ostream* out)
 {
+	*out << testCase.name;
+}
+
+
+// Equal, or both not a number.
+static bool
+SameFactor(float a, float b)
+{
+	return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+
+static const StoredFactorCase kStoredFactorCases[] = {
+	// The slider shows 25; one step right is 35.
+	{ "Fractional", 25.9f, "Right", 35.0f },
+	// Beyond the limits the slider shows what the toolkit makes of the
+	// value; its first report stores the slider's own value.
+	{ "AboveTheRange", 55.0f, "Left", 30.0f },
+	{ "BelowTheRange", -3.0f, "Right", 10.0f },
+	{ "NotANumber", NAN, "Right", 10.0f },
+	// Too big for an integer: the slider is given INT32_MIN, not its
+	// maximum, and so starts at 0.
+	{ "TooBigForAnInteger", 1e10f, "Right", 10.0f },
+};
+
+
+class PanelStoredFactorTest : public PanelTest,
+	public ::testing::WithParamInterface<StoredFactorCase> {
+};
+
+
+TEST_P(PanelStoredFactorTest, LastsUntilTheSliderReports)
+{
+	const StoredFactorCase& testCase = GetParam();
 	SettingsBytes stored;
-	stored.acceleration = 25.9f;
+	stored.acceleration = testCase.stored;
 	WriteSettings(stored.Encode());
 	StartComponent();
 	StartPanel();
 
 	Click("fEnabled");
-	EXPECT_EQ(NextNotification().acceleration, 25.9f);
+	float saved = NextNotification().acceleration;
+	EXPECT_TRUE(SameFactor(saved, testCase.stored)) << saved;
 	Click("fEnabled");
-	EXPECT_EQ(NextNotification().acceleration, 25.9f);
+	saved = NextNotification().acceleration;
+	EXPECT_TRUE(SameFactor(saved, testCase.stored)) << saved;
 
-	// The slider shows 25; one step right is 35.
 	Key("Shift+Tab");
-	Key("Right");
-	EXPECT_EQ(NextNotification().acceleration, 35.0f);
+	Key(testCase.key);
+	EXPECT_EQ(NextNotification().acceleration, testCase.reported);
 	CloseWindow();
+	EXPECT_EQ(ReadSettings().acceleration, testCase.reported);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(StoredFactor, PanelStoredFactorTest,
+	::testing::ValuesIn(kStoredFactorCases),
+	[](const ::testing::TestParamInfo<StoredFactorCase>& info) {
+		return std::string(info.param.name);
+	});
+
+
+TEST_F(PanelTest, WithoutAComponentChangesAreStillSavedAndALaterOneIsFound)
+{
+	StartPanel();
+	Click("Shift");
+	EXPECT_EQ(fSaves->Take(1, kDeadline), 1);
+	EXPECT_EQ(ReadSettings().toggleMask, 0x41u);
+
+	// The port is looked up at every change, so a component that starts
+	// now hears of the next one.
+	StartComponent();
+	Click("Control");
+	EXPECT_EQ(NextNotification().toggleMask, 0x45u);
+	CloseWindow();
+	ExpectNothingAnnounced();
 }
 
 
