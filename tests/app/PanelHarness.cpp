@@ -33,6 +33,15 @@ bool
 ChildProcess::Start(const std::vector<std::string>& argv,
 	const std::map<std::string, std::string>& environment)
 {
+	// A child that was waited for can be followed by a new one.
+	if (fPid > 0 && fStatus < 0)
+		return false;
+	if (fOutput >= 0)
+		close(fOutput);
+	fOutput = -1;
+	fBuffered.clear();
+	fStatus = -1;
+
 	std::map<std::string, std::string> merged;
 	for (char** entry = environ; *entry != NULL; entry++) {
 		const char* equals = strchr(*entry, '=');
@@ -65,6 +74,7 @@ ChildProcess::Start(const std::vector<std::string>& argv,
 		// A test that dies must not leave a panel or a component behind.
 		prctl(PR_SET_PDEATHSIG, SIGKILL);
 		dup2(pipeFds[1], STDOUT_FILENO);
+		dup2(pipeFds[1], STDERR_FILENO);
 		int null = open("/dev/null", O_RDONLY);
 		if (null >= 0)
 			dup2(null, STDIN_FILENO);

@@ -18,13 +18,14 @@
 #include <Rect.h>
 
 
-// A child process with its standard output on a pipe.
+// A child process with its standard output and error on one pipe.
 class ChildProcess {
 public:
 								ChildProcess() = default;
 								~ChildProcess();
 
-			// Starts argv[0] with the current environment plus overrides.
+			// Starts argv[0] with the current environment plus overrides;
+			// again once the previous child has been waited for.
 			bool				Start(const std::vector<std::string>& argv,
 									const std::map<std::string, std::string>&
 										environment);

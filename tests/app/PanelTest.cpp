@@ -191,6 +191,10 @@ public:
 		fSaves->Take(0, 0);
 		close();
 		ASSERT_EQ(fPanel.Wait(kDeadline), 0);
+		// Shows nothing, logs nothing; and the platform finds nothing to
+		// say either, such as a signature that differs from the resource's.
+		std::optional<std::string> said = fPanel.ReadLine(kDeadline);
+		EXPECT_FALSE(said) << "the panel said: " << said.value_or("");
 		EXPECT_EQ(fSaves->Take(1, kDeadline), 1);
 		SettingsBytes saved = ReadSettings();
 		EXPECT_EQ(saved.cornerX, frame.left);
@@ -560,4 +564,32 @@ TEST_F(PanelTest, TerminationSignalClosesTheWindowAndSaves)
 	CloseAndExpectCornerSaved([this] { fPanel.Signal(SIGTERM); });
 	ExpectNothingAnnounced();
 	EXPECT_EQ(ReadSettings().toggleMask, 0x44u);
+}
+
+
+// #pragma mark - single launch
+
+
+TEST_F(PanelTest, SecondStartGivesWayToTheRunningPanel)
+{
+	StartComponent();
+	StartPanel();
+
+	// The same executable again: it hands over and ends before any window.
+	ChildProcess second;
+	ASSERT_TRUE(second.Start({ kPanelPath },
+		{ { "LIBBE_DISPLAY", "headless" }, { "LIBBE_INPUT", fInputName + "-2" } }));
+	EXPECT_EQ(second.Wait(kDeadline), 0);
+	EXPECT_LT(find_port((fInputName + "-2").c_str()), 0);
+
+	// The first one is still the panel, and still works.
+	Click("Shift");
+	EXPECT_EQ(NextNotification().toggleMask, 0x41u);
+	ExpectNothingAnnounced();
+
+	// A panel that dies leaves nothing that blocks the next start.
+	fPanel.Signal(SIGKILL);
+	ASSERT_EQ(fPanel.Wait(kDeadline), 128 + SIGKILL);
+	StartPanel();
+	CloseWindow();
 }

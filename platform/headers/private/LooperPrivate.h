@@ -19,6 +19,7 @@
 #define _LOOPER_PRIVATE_H
 
 
+#include <Messenger.h>
 #include <SupportDefs.h>
 
 
@@ -27,6 +28,12 @@ class BWindow;
 
 
 namespace BPrivate {
+
+
+// Asks a window to come to the front (BWindow::Activate in its own thread):
+// how the application brings its window forward when a second start of it
+// gave way.
+const uint32 kMsgActivateWindow = '_BAW';
 
 
 class LooperPrivate {
@@ -40,6 +47,9 @@ public:
 	// Windows that have not begun to quit, in the order they were created.
 	static	int32				CountWindows();
 	static	BWindow*			WindowAt(int32 index);
+	// A messenger to the window at index, for posting to it without
+	// knowing BWindow; invalid when there is none.
+	static	BMessenger			WindowMessengerAt(int32 index);
 	static	bool				IsWindow(const BLooper* looper);
 
 	// True once Quit() has begun for the looper (or it is gone).

@@ -19,6 +19,7 @@
 class BWindow;
 
 namespace BPrivate {
+	class AppIdentity;
 	class QuitSignalWatcher;
 }
 
@@ -65,6 +66,7 @@ private:
 			bool				_QuitAllWindows();
 			void				_WaitForLoopers();
 
+			std::unique_ptr<BPrivate::AppIdentity> fIdentity;
 			std::unique_ptr<BPrivate::QuitSignalWatcher> fSignalWatcher;
 			std::string			fSignature;
 			status_t			fInitError;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <AppIdentity.h>
 #include <LooperPrivate.h>
 #include <Message.h>
 #include <UserDirectories.h>
@@ -95,6 +96,8 @@ BApplication::BApplication(const char* signature, status_t* error)
 
 BApplication::~BApplication()
 {
+	// Its listener posts to this looper; it must be gone first.
+	fIdentity.reset();
 	fSignalWatcher.reset();
 	if (be_app == this) {
 		be_app = NULL;
@@ -192,7 +195,20 @@ BApplication::ReadyToRun()
 void
 BApplication::MessageReceived(BMessage* message)
 {
-	BLooper::MessageReceived(message);
+	switch (message->what) {
+		case B_SILENT_RELAUNCH:
+		{
+			// Another start gave way to this one: bring the window forward.
+			BMessenger window = BPrivate::LooperPrivate::WindowMessengerAt(0);
+			if (window.IsValid())
+				window.SendMessage(BPrivate::kMsgActivateWindow);
+			break;
+		}
+
+		default:
+			BLooper::MessageReceived(message);
+			break;
+	}
 }
 
 
@@ -343,6 +359,15 @@ BApplication::_Init(const char* signature, status_t* error)
 	} else {
 		be_app = this;
 		be_app_messenger = BMessenger(NULL, this);
+
+		// The executable's resources decide whether this start may run;
+		// one that gives way has told the running one to come forward and
+		// ends here, before it opens any window.
+		if (BPrivate::check_app_identity(fSignature.c_str(),
+				[this](uint32 what) { PostMessage(what); }, fIdentity)
+				== B_ALREADY_RUNNING) {
+			exit(0);
+		}
 		fSignalWatcher.reset(new BPrivate::QuitSignalWatcher);
 	}
 	if (error != NULL)

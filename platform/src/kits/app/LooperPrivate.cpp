@@ -44,6 +44,17 @@ LooperPrivate::WindowAt(int32 index)
 }
 
 
+BMessenger
+LooperPrivate::WindowMessengerAt(int32 index)
+{
+	std::vector<std::shared_ptr<LooperState>> windows
+		= LooperList::Default().Windows();
+	if (index < 0 || index >= (int32)windows.size())
+		return BMessenger();
+	return BMessenger(NULL, windows[index]->looper);
+}
+
+
 bool
 LooperPrivate::IsWindow(const BLooper* looper)
 {

@@ -311,6 +311,10 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 			_HandleKey(message);
 			break;
 
+		case BPrivate::kMsgActivateWindow:
+			Activate(true);
+			break;
+
 		case B_WINDOW_ACTIVATED:
 		{
 			bool active = true;
