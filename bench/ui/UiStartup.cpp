@@ -2,8 +2,8 @@
  * Start-up of the panel on a graphical display, next to the two floors it
  * is built on, all measured in the same run on a private Xvfb: the time
  * from starting the process to its first frame on screen (each program
- * exits right after it), and its peak memory (maximum resident set, from
- * wait4). Runs are interleaved and their medians compared, since the
+ * exits right after it), its peak memory (maximum resident set, from
+ * wait4) and the CPU time it used. Runs are interleaved and their medians compared, since the
  * machines are shared and noisy.
  *
  * Usage: ui_startup [--runs N] [--size WIDTHxHEIGHT] [--panel PATH]
@@ -44,6 +44,7 @@ struct Program {
 	std::vector<std::string>	args;
 	std::vector<std::string>	environment;	// NAME=VALUE overrides
 	std::vector<double>			milliseconds;
+	std::vector<double>			cpuMilliseconds;
 	std::vector<double>			mebibytes;
 	int							failures = 0;
 };
@@ -145,6 +146,9 @@ RunOnce(Program& program)
 
 	program.milliseconds.push_back((end.tv_sec - start.tv_sec) * 1e3
 		+ (end.tv_nsec - start.tv_nsec) / 1e6);
+	program.cpuMilliseconds.push_back(
+		(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+		+ (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
 	program.mebibytes.push_back(usage.ru_maxrss / 1024.0);
 	return true;
 }
@@ -209,6 +213,7 @@ main(int argc, char** argv)
 	for (Program& program : programs) {
 		RunOnce(program);
 		program.milliseconds.clear();
+		program.cpuMilliseconds.clear();
 		program.mebibytes.clear();
 	}
 	for (int run = 0; run < runs; run++) {
@@ -224,13 +229,18 @@ main(int argc, char** argv)
 	double sdlMemory = Median(sdl.mebibytes);
 	printf("First frame on Xvfb 1024x768x24, window %s, median of %d runs\n\n",
 		size.c_str(), runs);
-	printf("%-12s %10s %8s %12s %8s %6s\n", "program", "time ms", "x SDL2",
-		"peak MiB", "x SDL2", "fails");
+	// CPU time says how much work a start is; on a busy machine it moves
+	// less than the time to the first frame, which waits for the CPU.
+	double sdlCpu = Median(sdl.cpuMilliseconds);
+	printf("%-12s %9s %7s %9s %7s %10s %7s %6s\n", "program", "time ms",
+		"x SDL2", "CPU ms", "x SDL2", "peak MiB", "x SDL2", "fails");
 	for (const Program& program : programs) {
 		double time = Median(program.milliseconds);
+		double cpu = Median(program.cpuMilliseconds);
 		double memory = Median(program.mebibytes);
-		printf("%-12s %10.1f %8.2f %12.1f %8.2f %6d\n", program.name.c_str(),
-			time, sdlTime > 0 ? time / sdlTime : 0, memory,
+		printf("%-12s %9.1f %7.2f %9.1f %7.2f %10.1f %7.2f %6d\n",
+			program.name.c_str(), time, sdlTime > 0 ? time / sdlTime : 0, cpu,
+			sdlCpu > 0 ? cpu / sdlCpu : 0, memory,
 			sdlMemory > 0 ? memory / sdlMemory : 0, program.failures);
 	}
 
@@ -238,8 +248,8 @@ main(int argc, char** argv)
 	double timeRatio = sdlTime > 0 ? Median(measured.milliseconds) / sdlTime : 0;
 	double memoryRatio = sdlMemory > 0
 		? Median(measured.mebibytes) / sdlMemory : 0;
-	printf("\npanel / SDL2 floor: time %.2fx (goal 1.30x: %s), "
-		"peak memory %.2fx (goal 1.50x: %s)\n", timeRatio,
+	printf("\npanel / SDL2 floor: time %.3fx (goal 1.30x: %s), "
+		"peak memory %.3fx (goal 1.50x: %s)\n", timeRatio,
 		timeRatio <= 1.3 ? "met" : "missed", memoryRatio,
 		memoryRatio <= 1.5 ? "met" : "missed");
 	return measured.failures == runs ? 1 : 0;
