@@ -265,11 +265,11 @@ TEST(FontTest, ThreadsShareTheEngineSafely)
 	// Windows draw in threads of their own; each must see the same widths
 	// and pixels as if it were alone.
 	const float kSizes[] = {9.0f, 10.0f, 12.0f, 17.5f};
-	auto work = [&kSizes](int32 seed) {
+	auto work = [&kSizes](int32 first) {
 		bool same = true;
 		for (int32 round = 0; round < 50; round++) {
 			BFont font(round % 2 == 0 ? be_plain_font : be_bold_font);
-			font.SetSize(kSizes[(seed + round) % 4]);
+			font.SetSize(kSizes[(first + round) % 4]);
 			float width = font.StringWidth("Acceleration Factor");
 			Framebuffer framebuffer(200, 30);
 			Painter painter(framebuffer);
