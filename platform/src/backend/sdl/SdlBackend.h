@@ -5,10 +5,13 @@
  * SDL's video functions must all be called from one thread, and the kit
  * calls a backend from many (each window presents from its own). So the
  * backend keeps a thread of its own, "sdl display": it initialises SDL,
- * owns every SDL window and sleeps on the X connection. Other threads hand
- * it commands through a small queue and wake it through an eventfd; SDL's
- * own cross-thread wake-up is not used on X11, since it sends to a window
- * that the display thread may be destroying at that moment.
+ * owns every SDL window, reads every event and sleeps on the X connection;
+ * RunEventLoop() only waits to be stopped. Other threads hand it commands
+ * through a small queue and wake it through an eventfd; SDL's own
+ * cross-thread wake-up is not used on X11, since it sends to a window that
+ * the display thread may be destroying at that moment. The queue also
+ * holds what the kit asks for while SDL is still starting, which it does
+ * alongside the kit building its first window.
  * Pixels cross over in a per-window staging copy, so Present() never
  * waits for the display. The backend may be deleted from any thread but
  * the display thread (the kit keeps it for the life of the process).
