@@ -364,14 +364,26 @@ TEST_F(TerminalPanelTest, AltArrowsMoveTheWindowByACellAndTheCornerIsSaved)
 }
 
 
-TEST_F(TerminalPanelTest, TitleBarDragsAndCtrlCQuitsWithTheTerminalGivenBack)
+TEST_F(TerminalPanelTest, OpensAtTheStoredCornerAndATitleBarDragIsSavedOnCtrlC)
 {
+	// A stored corner at (200, 100): content from cell (25, 6), the title
+	// bar on the row above.
+	unsigned char bytes[21] = {0x40, 0, 0, 0, 0, 0, 0, 0, 1};
+	const float values[3] = {20.0f, 200.0f, 100.0f};
+	memcpy(bytes + 9, values, sizeof(values));
+	FILE* file = fopen(fSettingsPath.c_str(), "wb");
+	ASSERT_NE(file, (FILE*)NULL);
+	ASSERT_EQ(fwrite(bytes, 1, sizeof(bytes), file), sizeof(bytes));
+	fclose(file);
+
 	TmuxPane pane;
 	ASSERT_TRUE(pane.Start(PanelCommand()));
 	std::string screen;
 	ASSERT_TRUE(pane.WaitFor("Max", &screen)) << screen;
 	int column, row;
 	ASSERT_TRUE(FindCell(screen, "Tavrel Settings", &column, &row));
+	EXPECT_EQ(column, 25);
+	EXPECT_EQ(row, 5);
 
 	// Two cells left and one up, by the title bar.
 	pane.Mouse(TmuxPane::kPress, column + 2, row);
@@ -393,7 +405,10 @@ TEST_F(TerminalPanelTest, TitleBarDragsAndCtrlCQuitsWithTheTerminalGivenBack)
 	// Ctrl-C is SIGINT, which the application turns into a quit.
 	pane.Keys({"C-c"});
 	ExpectTerminalRestored(pane);
-	EXPECT_TRUE(ReadSettings(fSettingsPath).valid);
+	Settings settings = ReadSettings(fSettingsPath);
+	ASSERT_TRUE(settings.valid);
+	EXPECT_EQ(settings.x, 200.0f - 16);
+	EXPECT_EQ(settings.y, 100.0f - 16);
 }
 
 
