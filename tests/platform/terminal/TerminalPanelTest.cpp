@@ -212,7 +212,10 @@ protected:
 			GTEST_SKIP() << "tmux is not installed";
 		fSettingsPath = fRoot.CreateSettingsDirectory() + "/Tavrel";
 		const char* space = getenv("LIBBE_PORT_NAMESPACE");
-		fNamespace = space != NULL ? space : "test-TerminalPanelTest";
+		// Of this run alone: the plain and the sanitizer trees may run
+		// this test at the same time, each with a component of its own.
+		fNamespace = std::string(space != NULL ? space : "test-TerminalPanelTest")
+			+ "-" + std::to_string(getpid());
 		setenv("LIBBE_PORT_NAMESPACE", fNamespace.c_str(), 1);
 	}
 
