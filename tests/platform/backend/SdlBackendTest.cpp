@@ -98,6 +98,15 @@ private:
 };
 
 
+// Asking for pixels outside a window that has not grown yet is an X error;
+// the test asks again until it has.
+int
+IgnoreXError(Display*, XErrorEvent*)
+{
+	return 0;
+}
+
+
 rgb_color
 Color(uint8 red, uint8 green, uint8 blue)
 {
@@ -162,8 +171,10 @@ protected:
 	// The window's pixel, as the X server has it (0xRRGGBB).
 	static unsigned long PixelAt(unsigned long window, int x, int y)
 	{
+		XErrorHandler previous = XSetErrorHandler(IgnoreXError);
 		XImage* image = XGetImage(sDisplay, window, x, y, 1, 1, AllPlanes,
 			ZPixmap);
+		XSetErrorHandler(previous);
 		if (image == NULL)
 			return 0xdeadbeef;
 		unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
@@ -292,12 +303,20 @@ TEST_F(SdlBackendTest, PresentPutsThePixelsOnScreen)
 	EXPECT_TRUE(WaitForPixel(window, 19, 14, 0xfa8001));
 	EXPECT_EQ(PixelAt(window, 20, 14), 0x0a141eUL);
 
+	// A new size brings a new window surface, which must get all pixels.
+	fBackend->ResizeWindow(2, 149, 59);
+	Framebuffer larger(150, 60);
+	larger.Clear(Color(0, 200, 100));
+	fBackend->Present(2, larger, BRect(140, 50, 149, 59));
+	EXPECT_TRUE(WaitForPixel(window, 149, 59, 0x00c864));
+	EXPECT_TRUE(WaitForPixel(window, 0, 0, 0x00c864));
+
 	// Nothing a framebuffer says can make the backend write outside it.
-	fBackend->Present(2, pixels, BRect(-1000, -1000, 1e9, 1e9));
+	fBackend->Present(2, larger, BRect(-1000, -1000, 1e9, 1e9));
 	Framebuffer empty;
 	fBackend->Present(2, empty, BRect(0, 0, 10, 10));
-	fBackend->Present(99, pixels, pixels.Bounds());
-	EXPECT_TRUE(WaitForPixel(window, 10, 5, 0xfa8001));
+	fBackend->Present(99, larger, larger.Bounds());
+	EXPECT_TRUE(WaitForPixel(window, 149, 0, 0x00c864));
 }
 
 
