@@ -298,3 +298,26 @@ TEST_F(SettingsWinTest, OtherCodesAreNotSaved)
 	Post(kMsgToggleChanged);
 	EXPECT_EQ(Stored().fToggleMask, 0x40u);
 }
+
+
+TEST_F(SettingsWinTest, ClosingAfterAMoveStoresTheNewCorner)
+{
+	Store(DefaultPreferencesValues());
+	Open();
+	// The display's input has no way to drag a window; move it as the
+	// window itself would be moved.
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->MoveTo(123, 45);
+	fWindow->Unlock();
+	ASSERT_EQ(fDriver.Sync(), B_OK);
+
+	BMessenger window(fWindow);
+	fDriver.Close();
+	fWindow = NULL;
+	const bigtime_t deadline = system_time() + kDeadline;
+	while (window.IsValid()) {
+		ASSERT_LT(system_time(), deadline) << "the window never closed";
+		snooze(5000);
+	}
+	EXPECT_EQ(Stored().fWindowCorner, BPoint(123, 45));
+}
