@@ -75,12 +75,13 @@ CountOf(const std::string& text, const std::string& what)
 }
 
 
-// A detached tmux session on a server of its own.
+// A detached tmux session on a server of its own, whose socket lives in
+// the test's scratch directory and goes with it.
 class TmuxPane {
 public:
 	TmuxPane()
 		:
-		fSocket("libbe-terminal-" + std::to_string(getpid()) + "-"
+		fSocket(std::string(getenv("LIBBE_ROOT")) + "/tmux-"
 			+ std::to_string(sCount++))
 	{
 	}
@@ -160,7 +161,7 @@ public:
 private:
 	int _Tmux(std::vector<std::string> args, std::string* output = NULL)
 	{
-		args.insert(args.begin(), {"tmux", "-L", fSocket});
+		args.insert(args.begin(), {"tmux", "-S", fSocket});
 		return RunCommand(args, output, kDeadline);
 	}
 
