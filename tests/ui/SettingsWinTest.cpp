@@ -20,6 +20,7 @@
 
 #include <CheckBox.h>
 #include <Control.h>
+#include <Message.h>
 #include <Messenger.h>
 #include <Slider.h>
 
@@ -304,12 +305,17 @@ TEST_F(SettingsWinTest, ClosingAfterAMoveStoresTheNewCorner)
 {
 	Store(DefaultPreferencesValues());
 	Open();
-	// The display's input has no way to drag a window; move it as the
-	// window itself would be moved.
-	ASSERT_TRUE(fWindow->Lock());
-	fWindow->MoveTo(123, 45);
-	fWindow->Unlock();
+	// What a display sends when the user drags the window on the host;
+	// the headless display's input has no way to drag.
+	BMessage moved(B_WINDOW_MOVED);
+	moved.AddPoint("where", BPoint(123, 45));
+	ASSERT_EQ(BMessenger(fWindow).SendMessage(&moved), B_OK);
 	ASSERT_EQ(fDriver.Sync(), B_OK);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fWindow->Frame().LeftTop(), BPoint(123, 45));
+	fWindow->Unlock();
+	// A move is not saved by itself.
+	EXPECT_EQ(Stored().fWindowCorner, BPoint(10000, 10000));
 
 	BMessenger window(fWindow);
 	fDriver.Close();
