@@ -5,6 +5,7 @@
  */
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -246,6 +248,58 @@ TEST(SdlBackendStartTest, NoDisplayReturnsNullWithReason)
 		setenv("DISPLAY", display.c_str(), 1);
 	if (!wayland.empty())
 		setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+
+TEST(SdlBackendStartTest, OtherWindowSystemsWakeTheDisplayThroughSdl)
+{
+	// SDL's dummy driver stands for any window system without an X
+	// connection to sleep on: the display thread then waits inside SDL.
+	std::string display = getenv("DISPLAY") != NULL ? getenv("DISPLAY") : "";
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	if (display.empty())
+		setenv("DISPLAY", ":none", 1);
+
+	RecordingClient client;
+	status_t error = B_ERROR;
+	std::unique_ptr<DisplayBackend> backend
+		= create_sdl_display_backend(client, &error);
+	unsetenv("SDL_VIDEODRIVER");
+	if (display.empty())
+		unsetenv("DISPLAY");
+	if (backend == nullptr)
+		GTEST_SKIP() << "this SDL has no dummy video driver";
+
+	EXPECT_TRUE(backend->ScreenFrame().IsValid());
+	Framebuffer pixels(40, 30);
+	EXPECT_EQ(backend->OpenWindow(1, BRect(0, 0, 39, 29), "dummy", 0), B_OK);
+	backend->ShowWindow(1, true);
+	backend->Present(1, pixels, pixels.Bounds());
+	// Long enough for the display thread to be asleep in SDL again.
+	usleep(100000);
+	backend->CloseWindow(1);
+	EXPECT_EQ(backend->OpenWindow(2, BRect(0, 0, 9, 9), "again", 0), B_OK);
+	usleep(100000);
+
+	// Tearing down needs the sleeping thread woken; a lost wake-up would
+	// hang here, so it gets a deadline.
+	std::mutex lock;
+	std::condition_variable condition;
+	bool done = false;
+	std::thread([&] {
+		backend.reset();
+		std::lock_guard<std::mutex> locker(lock);
+		done = true;
+		condition.notify_all();
+	}).detach();
+	std::unique_lock<std::mutex> locker(lock);
+	if (!condition.wait_for(locker, std::chrono::seconds(5),
+			[&] { return done; })) {
+		fprintf(stderr, "the display thread did not wake up to quit\n");
+		// The thread still uses this frame; leaving any other way would
+		// pull it out from under it.
+		_exit(1);
+	}
 }
 
 
