@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Box.h>
 #include <CheckBox.h>
 #include <Control.h>
 #include <Message.h>
@@ -181,6 +182,33 @@ TEST_F(SettingsWinTest, BuildsItsControlsInPlaceAroundTheBox)
 
 	EXPECT_EQ(fWindow->Bounds(),
 		BRect(0, 0, boxFrame.right + 10, slider->Frame().bottom));
+
+	// Names, resizing modes and flags: what navigation and resizing go by.
+	const uint32 kLeftTop = B_FOLLOW_LEFT | B_FOLLOW_TOP;
+	const struct {
+		BView*		view;
+		const char*	name;
+		uint32		resizingMode;
+		uint32		flags;
+	} views[] = {
+		{ background, "", B_FOLLOW_ALL_SIDES, B_WILL_DRAW },
+		{ enable, "fEnabled", kLeftTop, B_WILL_DRAW | B_NAVIGABLE },
+		{ box, NULL, kLeftTop, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP },
+		{ box->ChildAt(0), "", kLeftTop, B_WILL_DRAW | B_NAVIGABLE },
+		{ box->ChildAt(4), "", kLeftTop, B_WILL_DRAW | B_NAVIGABLE },
+		{ slider, "accel_slider", kLeftTop, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE },
+	};
+	for (const auto& expected : views) {
+		const char* name = expected.view->Name();
+		const std::string label = name != NULL ? name : "(no name)";
+		if (expected.name == NULL)
+			EXPECT_TRUE(name == NULL || name[0] == '\0') << label;
+		else
+			EXPECT_STREQ(name, expected.name);
+		EXPECT_EQ(expected.view->ResizingMode(), expected.resizingMode) << label;
+		EXPECT_EQ(expected.view->Flags(), expected.flags) << label;
+	}
+	EXPECT_EQ(box->Border(), B_FANCY_BORDER);
 	fWindow->Unlock();
 }
 
