@@ -108,8 +108,8 @@ BM_RawSaveAndSend(benchmark::State& state)
 BENCHMARK(BM_RawSaveAndSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 
-// A key press on the focused "Enable Tavrel" check box, through the
-// display's input port, until "Tavrel PrefsPort" has the notification.
+// A key press on a focused check box, through the display's input port,
+// until "Tavrel PrefsPort" has the notification.
 static void
 BM_ChangeToComponentReceipt(benchmark::State& state)
 {
@@ -125,6 +125,11 @@ BM_ChangeToComponentReceipt(benchmark::State& state)
 		state.SkipWithError("the panel did not come up");
 		return;
 	}
+	// Focus "Shift" in the "Toggle Keys" box; each space then toggles it,
+	// the path of a modifier key: 'modc' to the box, 'tvTC' to the window.
+	BPrivate::InputRequest tab;
+	BPrivate::ParseKey("Tab", tab);
+	BPrivate::SendInputRequest(input, BPrivate::kInputKey, tab);
 	BPrivate::InputRequest space;
 	BPrivate::ParseKey("space", space);
 	int32 code;
