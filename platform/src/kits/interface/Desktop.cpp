@@ -92,6 +92,31 @@ FindLabeledView(BView* view, const char* name)
 }
 
 
+// Why a display the user asked for by name did not start.
+std::string
+DisplayStatusText(const char* name, status_t status)
+{
+	switch (status) {
+		case B_NO_INIT:
+			if (strcmp(name, "sdl") == 0)
+				return "no X or Wayland display to connect to";
+			if (strcmp(name, "terminal") == 0)
+				return "standard input and output are not a terminal";
+			return "not available here";
+		case B_NO_MEMORY:
+			return "out of memory";
+		case B_BAD_VALUE:
+			return "a setting it was given is not valid";
+		default:
+		{
+			char text[32];
+			snprintf(text, sizeof(text), "error 0x%08x", (unsigned)status);
+			return text;
+		}
+	}
+}
+
+
 BView*
 FindViewByNameOrLabel(BWindow* window, const char* name)
 {
@@ -158,15 +183,17 @@ Desktop::_OpenBackend()
 			break;
 		if (!automatic) {
 			std::string line = std::string("libbe: the \"") + entry.name
-				+ "\" display cannot start: " + InputStatusText(error) + "\n";
+				+ "\" display cannot start: " + DisplayStatusText(entry.name, error)
+				+ "\n";
 			DisplayFailure(line.c_str());
 		}
 	}
 
 	if (fBackend == NULL) {
 		if (automatic) {
-			DisplayFailure("libbe: no display available; set "
-				"LIBBE_DISPLAY=headless to run without one\n");
+			DisplayFailure("libbe: no display available (no X or Wayland "
+				"display to connect to, and standard input and output are not "
+				"a terminal); set LIBBE_DISPLAY=headless to run without one\n");
 		}
 		std::string line = std::string("libbe: unknown display \"")
 			+ requested + "\" in LIBBE_DISPLAY (auto, sdl, terminal or "
