@@ -154,8 +154,11 @@ TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 	Spawned panel;
 	ASSERT_TRUE(panel.Start({kPanel}));
 
-	unsigned long window = FindWindow("Tavrel Settings");
-	ASSERT_NE(window, 0UL) << "no window titled \"Tavrel Settings\"";
+	// Generous: under ThreadSanitizer on a loaded machine the first frame
+	// can take many seconds; a panel that ended instead says so.
+	unsigned long window = FindWindow("Tavrel Settings", 60000);
+	ASSERT_NE(window, 0UL) << "no window titled \"Tavrel Settings\"; the panel "
+		<< "ended with status " << panel.Wait(0) << " (-1: it was still running)";
 	Geometry geometry = WindowGeometry(window);
 	EXPECT_EQ(geometry.x, (int)windowFrame.left);
 	EXPECT_EQ(geometry.y, (int)windowFrame.top);
