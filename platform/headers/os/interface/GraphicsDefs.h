@@ -124,6 +124,21 @@ enum color_space {
 };
 
 
+// The platform's B_CMAP8 colour map. index_map is keyed by 5-5-5 RGB
+// (red in bits 10..14) and holds the closest opaque entry; inversion_map
+// holds the closest entry to each entry's inverse.
+typedef struct color_map {
+	int32		id;
+	rgb_color	color_list[256];
+	uint8		inversion_map[256];
+	uint8		index_map[32768];
+} color_map;
+
+
+// The system colour map, built on first use and constant afterwards.
+const color_map* system_colors();
+
+
 typedef struct screen_id {
 	int32		id;
 } screen_id;

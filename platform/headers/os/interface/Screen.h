@@ -29,6 +29,14 @@ public:
 			status_t			WaitForRetrace();
 			status_t			WaitForRetrace(bigtime_t timeout);
 
+	// The system colour map's entry, and its closest opaque entry to a
+	// colour (B_TRANSPARENT_MAGIC_CMAP8 for a colour with alpha below 128).
+			rgb_color			ColorForIndex(uint8 index);
+			uint8				IndexForColor(rgb_color color);
+			uint8				IndexForColor(uint8 red, uint8 green,
+									uint8 blue, uint8 alpha = 255);
+			const color_map*	ColorMap();
+
 private:
 			screen_id			fID;
 			bool				fValid;

@@ -22,6 +22,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include <AppIcon.h>
 #include <InputChannel.h>
 
 
@@ -283,9 +284,18 @@ Desktop::RemoveWindow(BWindow* window)
 void
 Desktop::WindowStarted(BWindow* window)
 {
-	std::lock_guard<std::mutex> locker(fLock);
-	if (WindowEntry* entry = _EntryFor(window))
-		entry->running = true;
+	host_window_id id = kNoHostWindow;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		if (WindowEntry* entry = _EntryFor(window)) {
+			entry->running = true;
+			id = entry->id;
+		}
+	}
+	// Here rather than on opening: reading the icon the first time takes a
+	// moment, which must not hold back the window's first move and resize.
+	if (id != kNoHostWindow)
+		apply_app_icon(*fBackend, id);
 }
 
 

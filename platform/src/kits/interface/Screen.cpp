@@ -84,3 +84,37 @@ BScreen::WaitForRetrace(bigtime_t /*timeout*/)
 	snooze(16667);
 	return B_OK;
 }
+
+
+// #pragma mark - Colour map
+
+
+rgb_color
+BScreen::ColorForIndex(uint8 index)
+{
+	return system_colors()->color_list[index];
+}
+
+
+uint8
+BScreen::IndexForColor(rgb_color color)
+{
+	return IndexForColor(color.red, color.green, color.blue, color.alpha);
+}
+
+
+uint8
+BScreen::IndexForColor(uint8 red, uint8 green, uint8 blue, uint8 alpha)
+{
+	if (alpha < 128)
+		return B_TRANSPARENT_MAGIC_CMAP8;
+	return system_colors()->index_map[((red & 0xf8) << 7) | ((green & 0xf8) << 2)
+		| (blue >> 3)];
+}
+
+
+const color_map*
+BScreen::ColorMap()
+{
+	return system_colors();
+}
