@@ -293,15 +293,17 @@ Xdotool(const std::vector<std::string>& args, long timeoutMs = 10000)
 }
 
 
-// The first window with exactly this title, waiting for it to appear; 0
+// The first shown window with exactly this title, waiting for it to appear; 0
 // when none did in time.
 inline unsigned long
 FindWindow(const std::string& title, long timeoutMs = 10000)
 {
 	long deadline = NowMs() + timeoutMs;
 	do {
-		std::string found = Xdotool({"search", "--name", "^" + title + "$"},
-			2000);
+		// Only a mapped window has its final place and size; SDL creates
+		// it hidden first.
+		std::string found = Xdotool({"search", "--onlyvisible", "--name",
+			"^" + title + "$"}, 2000);
 		if (!found.empty())
 			return strtoul(found.c_str(), NULL, 10);
 		usleep(20000);

@@ -5,8 +5,12 @@
  */
 #include <Resources.h>
 
+#include <fcntl.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -103,6 +107,29 @@ BResources::SetTo(const char* path, bool clobber)
 		Unset();
 		return fInitStatus = B_BAD_VALUE;
 	}
+	if (clobber) {
+		Unset();
+		return fInitStatus = B_UNSUPPORTED;
+	}
+
+	// Mapping the file touches only the pages the reader looks at (the ELF
+	// headers and the block at the end), where reading would pull a whole
+	// executable into memory.
+	int fd = open(path, O_RDONLY | O_CLOEXEC);
+	struct stat st;
+	if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+		void* mapping = mmap(NULL, (size_t)st.st_size, PROT_READ, MAP_PRIVATE,
+			fd, 0);
+		close(fd);
+		if (mapping != MAP_FAILED) {
+			Unset();
+			fInitStatus = _SetTo((const uint8*)mapping, (size_t)st.st_size);
+			munmap(mapping, (size_t)st.st_size);
+			return fInitStatus;
+		}
+	} else if (fd >= 0)
+		close(fd);
+
 	BFile file(path, B_READ_ONLY);
 	return SetTo(&file, clobber);
 }
