@@ -32,8 +32,12 @@ void cmap8_to_argb(const uint8* bits, size_t length, uint32* pixels);
 //!	either size, or one of the wrong length.
 status_t read_app_icon(const char* path, AppIcon& icon);
 
-//!	Gives the host window the running executable's icon, read once per
-//!	process. Without an icon the window gets none.
+//!	The running executable's icon, read on the first call and kept for the
+//!	life of the process.
+const AppIcon& running_app_icon();
+
+//!	Gives the host window the running executable's icon. Without an icon
+//!	the window gets none.
 void apply_app_icon(DisplayBackend& backend, host_window_id window);
 
 

@@ -7,6 +7,7 @@
 
 #include <GraphicsDefs.h>
 #include <Resources.h>
+#include <SystemPalette.h>
 #include <TypeConstants.h>
 
 
@@ -45,7 +46,7 @@ cmap8_to_argb(const uint8* bits, size_t length, uint32* pixels)
 {
 	if (bits == NULL || pixels == NULL)
 		return;
-	const rgb_color* colors = system_colors()->color_list;
+	const rgb_color* colors = system_palette();
 	for (size_t i = 0; i < length; i++) {
 		if (bits[i] == B_TRANSPARENT_MAGIC_CMAP8) {
 			pixels[i] = 0;
@@ -77,16 +78,24 @@ read_app_icon(const char* path, AppIcon& icon)
 }
 
 
-void
-apply_app_icon(DisplayBackend& backend, host_window_id window)
+const AppIcon&
+running_app_icon()
 {
 	static const AppIcon sIcon = [] {
 		AppIcon icon;
 		read_app_icon("/proc/self/exe", icon);
 		return icon;
 	}();
-	if (sIcon.size > 0)
-		backend.SetWindowIcon(window, sIcon.pixels.data(), sIcon.size);
+	return sIcon;
+}
+
+
+void
+apply_app_icon(DisplayBackend& backend, host_window_id window)
+{
+	const AppIcon& icon = running_app_icon();
+	if (icon.size > 0)
+		backend.SetWindowIcon(window, icon.pixels.data(), icon.size);
 }
 
 

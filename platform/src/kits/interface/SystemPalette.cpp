@@ -7,7 +7,10 @@
 
 #include <limits.h>
 
+#include <algorithm>
 #include <memory>
+
+#include <SystemPalette.h>
 
 
 namespace {
@@ -96,24 +99,24 @@ closest_index(const color_map& map, const rgb_color& color)
 
 
 void
-fill_color_list(color_map& map)
+fill_color_list(rgb_color* colorList)
 {
 	int32 index = 0;
 	for (int32 i = 0; i < kGreyCount; i++, index++) {
 		uint8 grey = (uint8)(i * 8);
-		map.color_list[index] = make_color(grey, grey, grey);
+		colorList[index] = make_color(grey, grey, grey);
 	}
 	for (int32 i = 0; i < kRampLength; i++, index++)
-		map.color_list[index] = make_color(0, 0, kBlueRamp[i]);
+		colorList[index] = make_color(0, 0, kBlueRamp[i]);
 	for (int32 i = 0; i < kRampLength; i++, index++)
-		map.color_list[index] = make_color(kRedGreenRamp[i], 0, 0);
+		colorList[index] = make_color(kRedGreenRamp[i], 0, 0);
 	for (int32 i = 0; i < kRampLength; i++, index++)
-		map.color_list[index] = make_color(0, kRedGreenRamp[i], 0);
+		colorList[index] = make_color(0, kRedGreenRamp[i], 0);
 	for (uint32 packed : kListedColors) {
-		map.color_list[index++] = make_color((uint8)(packed >> 16),
+		colorList[index++] = make_color((uint8)(packed >> 16),
 			(uint8)(packed >> 8), (uint8)packed);
 	}
-	map.color_list[B_TRANSPARENT_MAGIC_CMAP8] = make_color(255, 255, 255, 0);
+	colorList[B_TRANSPARENT_MAGIC_CMAP8] = make_color(255, 255, 255, 0);
 }
 
 
@@ -122,7 +125,8 @@ build_color_map()
 {
 	std::unique_ptr<color_map> map(new color_map());
 	map->id = 0;
-	fill_color_list(*map);
+	const rgb_color* palette = BPrivate::system_palette();
+	std::copy(palette, palette + 256, map->color_list);
 
 	for (int32 key = 0; key < 32768; key++) {
 		// Spread each 5-bit component over the full 0..255 range.
@@ -148,6 +152,18 @@ build_color_map()
 
 
 }	// namespace
+
+
+const rgb_color*
+BPrivate::system_palette()
+{
+	struct Palette {
+		rgb_color colors[256];
+		Palette() { fill_color_list(colors); }
+	};
+	static const Palette sPalette;
+	return sPalette.colors;
+}
 
 
 const color_map*
