@@ -5,6 +5,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "RcTestSupport.h"
@@ -47,7 +49,7 @@ ByteVector
 make_elf64(uint64 end)
 {
 	ByteVector bytes(end, 0x5A);
-	memset(bytes.data(), 0, 64);
+	std::fill_n(bytes.begin(), 64, 0);
 	memcpy(bytes.data(), "\x7f" "ELF\x02\x01\x01", 7);
 	put16(bytes, 16, 2);
 	put16(bytes, 18, 62);
@@ -56,7 +58,7 @@ make_elf64(uint64 end)
 	put16(bytes, 52, 64);
 	put16(bytes, 58, 64);
 	put16(bytes, 60, 1);
-	memset(bytes.data() + end - 64, 0, 64);
+	std::fill_n(bytes.end() - 64, 64, 0);
 	return bytes;
 }
 
@@ -66,7 +68,7 @@ ByteVector
 make_elf32(uint32 end, uint32 align)
 {
 	ByteVector bytes(end, 0x5A);
-	memset(bytes.data(), 0, 84);
+	std::fill_n(bytes.begin(), 84, 0);
 	memcpy(bytes.data(), "\x7f" "ELF\x01\x01\x01", 7);
 	put16(bytes, 16, 2);
 	put16(bytes, 18, 3);
