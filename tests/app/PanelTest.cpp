@@ -567,6 +567,33 @@ TEST_F(PanelTest, TerminationSignalClosesTheWindowAndSaves)
 }
 
 
+TEST_F(PanelTest, MovingTheWindowSendsNothingAndClosingKeepsTheNewCorner)
+{
+	StartComponent();
+	StartPanel();
+
+	InputRequest move;
+	move.x = 123;
+	move.y = 45;
+	ASSERT_EQ(BPrivate::SendInputRequest(fInputPort, BPrivate::kInputMoveWindow,
+		move), B_OK);
+	Sync();
+	BRect frame = WindowFrame();
+	EXPECT_EQ(frame.left, 123);
+	EXPECT_EQ(frame.top, 45);
+
+	// A move is neither saved nor announced by itself ...
+	ExpectNothingAnnounced();
+	EXPECT_EQ(fSaves->Take(0, 0), 0);
+
+	// ... and closing stores where the window is now.
+	CloseWindow();
+	EXPECT_EQ(ReadSettings().cornerX, 123);
+	EXPECT_EQ(ReadSettings().cornerY, 45);
+	ExpectNothingAnnounced();
+}
+
+
 // #pragma mark - single launch
 
 

@@ -31,6 +31,8 @@ PrintUsage(FILE* out)
 		"                    Control+Tab, space, Enter, Left, a, Command+w ...\n"
 		"  keydown KEY | keyup KEY\n"
 		"  close             the close box of the active window\n"
+		"  move-window X Y   drag the active window so that its content's\n"
+		"                    top-left corner is at a screen point\n"
 		"  sync              wait until the windows have handled all of it\n"
 		"  frame VIEW        print the screen frame of VIEW: left top right "
 		"bottom\n"
@@ -125,6 +127,8 @@ main(int argc, char** argv)
 			: strcmp(command, "keydown") == 0 ? kInputKeyDown : kInputKeyUp;
 	} else if (strcmp(command, "close") == 0 && argumentCount == 0)
 		code = kInputClose;
+	else if (strcmp(command, "move-window") == 0 && hasPoint)
+		code = kInputMoveWindow;
 	else if (strcmp(command, "sync") == 0 && argumentCount == 0)
 		code = kInputSync;
 	else if (strcmp(command, "frame") == 0 && argumentCount == 1)

@@ -43,7 +43,8 @@ enum display_event_kind {
 	kKeyDown,
 	kKeyUp,
 	kCloseRequested,	// the user asked to close the window (close box)
-	kWindowMoved,		// the user moved the window: where = content left-top
+	kWindowMoved,		// the user moved the window (or, unnamed, the front
+						// one): where = content left-top
 	kWindowActivated	// the host focused the window
 };
 

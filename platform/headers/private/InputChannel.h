@@ -29,6 +29,8 @@ enum {
 	kInputKey			= 'ikey',	// down and up
 	kInputClickView		= 'icvw',	// click the middle of the view "name"
 	kInputClose			= 'icls',	// the close box of the active window
+	kInputMoveWindow	= 'imvw',	// the user moves the active window's
+									// content left-top to (x, y)
 	kInputSync			= 'isyn',	// answered when all before it is handled
 	kInputViewFrame		= 'ivfr',	// screen frame of the view "name"
 	kInputWindowFrame	= 'iwfr',	// content frame of the active window

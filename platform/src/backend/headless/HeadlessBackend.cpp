@@ -286,6 +286,11 @@ HeadlessBackend::_HandleRequest(int32 code, const InputRequest& request)
 			fClient.DispatchEvent(event);
 			break;
 
+		case kInputMoveWindow:
+			event.kind = kWindowMoved;
+			fClient.DispatchEvent(event);
+			break;
+
 		case kInputClickView:
 			_Reply(request, fClient.ClickView(request.name, kQueryTimeout));
 			break;

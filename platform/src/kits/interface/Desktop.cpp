@@ -544,6 +544,8 @@ Desktop::DispatchEvent(const DisplayEvent& event)
 
 			case kWindowMoved:
 				// The window reports its new frame when it handles this.
+				if (entry == NULL)
+					entry = _FrontWindow();
 				break;
 
 			case kWindowActivated:
