@@ -150,4 +150,36 @@ BENCHMARK(BM_ChangeToComponentReceipt)->Unit(benchmark::kMicrosecond)
 	->UseRealTime();
 
 
+// How much of a change is only travel: a "sync" question to the display
+// crosses the same input port and window thread and comes back on a reply
+// port (made afresh for each question), with no control, save or
+// notification in it.
+static void
+BM_InputSyncRoundTrip(benchmark::State& state)
+{
+	ScratchDirectory root;
+	root.CreateSettingsDirectory();
+	const std::string inputName = "bench-input-" + std::to_string(getpid());
+	ChildProcess panel;
+	port_id input;
+	if (!panel.Start({ kPanelPath }, { { "LIBBE_DISPLAY", "headless" },
+				{ "LIBBE_INPUT", inputName } })
+			|| !WaitForWindow(inputName, &input)) {
+		state.SkipWithError("the panel did not come up");
+		return;
+	}
+	for (auto _ : state) {
+		if (BPrivate::SendInputRequest(input, BPrivate::kInputSync,
+				BPrivate::InputRequest(), NULL, kDeadline) != B_OK) {
+			state.SkipWithError("the display did not answer");
+			break;
+		}
+	}
+	BPrivate::SendInputRequest(input, BPrivate::kInputClose,
+		BPrivate::InputRequest());
+	panel.Wait(kDeadline);
+}
+BENCHMARK(BM_InputSyncRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+
 BENCHMARK_MAIN();
