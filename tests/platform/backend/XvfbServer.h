@@ -2,258 +2,57 @@
  * A private X server for tests of the graphical display: Xvfb on a free
  * display number (it picks one itself and tells us through -displayfd),
  * a 1024 x 768 screen, no window manager. Also the small tools the tests
- * drive it with: running a command with a deadline, and xdotool.
+ * drive it with: xdotool, and (from Subprocess.h) running a command with a
+ * deadline.
  */
 #ifndef XVFB_SERVER_H
 #define XVFB_SERVER_H
 
 
 #include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-
-extern char** environ;
+#include "../../common/Subprocess.h"
 
 
 namespace XvfbTest {
 
 
-inline long
-NowMs()
-{
-	struct timespec now;
-	clock_gettime(CLOCK_MONOTONIC, &now);
-	return now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
-
-
-// Waits for the child to end within timeoutMs; kills it otherwise.
-// Returns its exit status, or -1 when it had to be killed.
-inline int
-WaitForChild(pid_t pid, long timeoutMs)
-{
-	long deadline = NowMs() + timeoutMs;
-	while (true) {
-		int status = 0;
-		pid_t done = waitpid(pid, &status, WNOHANG);
-		if (done == pid)
-			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-		if (done < 0 && errno != EINTR)
-			return -1;
-		if (NowMs() >= deadline) {
-			kill(pid, SIGKILL);
-			waitpid(pid, &status, 0);
-			return -1;
-		}
-		usleep(2000);
-	}
-}
-
-
-// Starts argv[0] (looked up in PATH) in a child that dies with this
-// process, so that a test that crashes leaves nothing running. Its
-// standard output goes to outputFD unless that is -1, its standard error
-// to /dev/null when quiet. Returns the child's id, or -1.
-inline pid_t
-SpawnChild(const std::vector<std::string>& args, int outputFD, bool quiet)
-{
-	std::vector<char*> argv;
-	for (const std::string& arg : args)
-		argv.push_back(const_cast<char*>(arg.c_str()));
-	argv.push_back(NULL);
-
-	pid_t parent = getpid();
-	pid_t pid = fork();
-	if (pid != 0)
-		return pid;
-
-	prctl(PR_SET_PDEATHSIG, SIGKILL);
-	if (getppid() != parent)
-		_exit(127);
-	if (outputFD >= 0)
-		dup2(outputFD, STDOUT_FILENO);
-	if (quiet) {
-		int null = open("/dev/null", O_WRONLY);
-		if (null >= 0)
-			dup2(null, STDERR_FILENO);
-	}
-	execvp(argv[0], argv.data());
-	_exit(127);
-}
-
-
-// Runs argv (looked up in PATH) and collects its standard output. Returns
-// the exit status, -1 if it could not start or ran out of time.
-inline int
-RunCommand(const std::vector<std::string>& args, std::string* output = NULL,
-	long timeoutMs = 10000)
-{
-	int pipeFDs[2];
-	if (pipe2(pipeFDs, O_CLOEXEC) != 0)
-		return -1;
-
-	pid_t pid = SpawnChild(args, pipeFDs[1], false);
-	close(pipeFDs[1]);
-	if (pid < 0) {
-		close(pipeFDs[0]);
-		return -1;
-	}
-
-	long deadline = NowMs() + timeoutMs;
-	std::string collected;
-	while (true) {
-		long left = deadline - NowMs();
-		if (left <= 0)
-			break;
-		struct pollfd waitFor = {pipeFDs[0], POLLIN, 0};
-		int ready = poll(&waitFor, 1, (int)left);
-		if (ready < 0 && errno == EINTR)
-			continue;
-		if (ready <= 0)
-			break;
-		char chunk[512];
-		ssize_t got = read(pipeFDs[0], chunk, sizeof(chunk));
-		if (got <= 0)
-			break;
-		collected.append(chunk, got);
-	}
-	close(pipeFDs[0]);
-	if (output != NULL)
-		*output = collected;
-	return WaitForChild(pid, std::max(0L, deadline - NowMs()));
-}
-
-
-// A child process with its standard output on a pipe, killed if it is
-// still running when the object goes.
-class Spawned {
-public:
-	Spawned() : fPID(-1), fOutput(-1) {}
-	~Spawned()
-	{
-		if (fPID > 0) {
-			kill(fPID, SIGKILL);
-			WaitForChild(fPID, 5000);
-		}
-		if (fOutput >= 0)
-			close(fOutput);
-	}
-
-	bool Start(const std::vector<std::string>& args)
-	{
-		int pipeFDs[2];
-		if (pipe2(pipeFDs, O_CLOEXEC) != 0)
-			return false;
-		fPID = SpawnChild(args, pipeFDs[1], false);
-		close(pipeFDs[1]);
-		if (fPID < 0) {
-			close(pipeFDs[0]);
-			return false;
-		}
-		fOutput = pipeFDs[0];
-		return true;
-	}
-
-	// Reads output until it holds text, or the time is up.
-	bool WaitForOutput(const std::string& text, long timeoutMs = 10000)
-	{
-		long deadline = NowMs() + timeoutMs;
-		while (fCollected.find(text) == std::string::npos) {
-			long left = deadline - NowMs();
-			if (left <= 0)
-				return false;
-			struct pollfd waitFor = {fOutput, POLLIN, 0};
-			int ready = poll(&waitFor, 1, (int)left);
-			if (ready < 0 && errno == EINTR)
-				continue;
-			if (ready <= 0)
-				return false;
-			char chunk[512];
-			ssize_t got = read(fOutput, chunk, sizeof(chunk));
-			if (got <= 0)
-				return false;
-			fCollected.append(chunk, got);
-		}
-		return true;
-	}
-
-	// The exit status, or -1 if it had to be killed after timeoutMs.
-	int Wait(long timeoutMs = 10000)
-	{
-		int status = WaitForChild(fPID, timeoutMs);
-		fPID = -1;
-		return status;
-	}
-
-	const std::string& Output() const { return fCollected; }
-
-private:
-	pid_t			fPID;
-	int				fOutput;
-	std::string		fCollected;
-};
+using ::NowMs;
+using ::RunCommand;
+using Spawned = ::Subprocess;
 
 
 class XvfbServer {
 public:
-	XvfbServer() : fPID(-1) {}
 	~XvfbServer() { Stop(); }
 
 	// Starts the server and sets DISPLAY for this process and its
 	// children. False, with a reason in *error, when it cannot start.
 	bool Start(std::string* error)
 	{
-		int pipeFDs[2];
-		if (pipe(pipeFDs) != 0) {
-			*error = strerror(errno);
-			return false;
-		}
-		// The read end must not leak into the server; the write end must.
-		fcntl(pipeFDs[0], F_SETFD, FD_CLOEXEC);
-
-		std::string fd = std::to_string(pipeFDs[1]);
-		std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen",
-			"0", "1024x768x24", "-nolisten", "tcp", "-noreset"};
-		fPID = SpawnChild(argv, -1, true);
-		close(pipeFDs[1]);
-		if (fPID < 0) {
-			close(pipeFDs[0]);
+		// The display number comes on the output pipe; the server's own
+		// chatter on standard error is of no interest.
+		Subprocess::Options options;
+		options.error = Subprocess::kNull;
+		if (!fServer.Start({"Xvfb", "-displayfd", "1", "-screen", "0",
+				"1024x768x24", "-nolisten", "tcp", "-noreset"}, {}, options)) {
 			*error = std::string("Xvfb: ") + strerror(errno);
 			return false;
 		}
-
-		std::string number;
-		long deadline = NowMs() + 15000;
-		while (number.find('\n') == std::string::npos) {
-			long left = deadline - NowMs();
-			struct pollfd waitFor = {pipeFDs[0], POLLIN, 0};
-			int ready = left > 0 ? poll(&waitFor, 1, (int)left) : 0;
-			if (ready < 0 && errno == EINTR)
-				continue;
-			char chunk[32];
-			ssize_t got = ready > 0 ? read(pipeFDs[0], chunk, sizeof(chunk)) : 0;
-			if (got <= 0)
-				break;
-			number.append(chunk, got);
-		}
-		close(pipeFDs[0]);
-		if (number.find('\n') == std::string::npos) {
+		if (!fServer.WaitForOutput("\n", 15000)) {
 			*error = "Xvfb did not report a display number in time (is it "
 				"installed?)";
 			Stop();
 			return false;
 		}
+		std::string number = fServer.Output();
 		number.erase(number.find('\n'));
 		fDisplay = ":" + number;
 		setenv("DISPLAY", fDisplay.c_str(), 1);
@@ -263,17 +62,14 @@ public:
 
 	void Stop()
 	{
-		if (fPID <= 0)
-			return;
-		kill(fPID, SIGTERM);
-		WaitForChild(fPID, 5000);
-		fPID = -1;
+		fServer.Signal(SIGTERM);
+		fServer.Wait(5000);
 	}
 
 	const std::string& Display() const { return fDisplay; }
 
 private:
-	pid_t			fPID;
+	Subprocess		fServer;
 	std::string		fDisplay;
 };
 

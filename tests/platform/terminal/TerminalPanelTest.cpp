@@ -16,13 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../backend/XvfbServer.h"
 #include "ScratchDirectory.h"
-
-
-using XvfbTest::NowMs;
-using XvfbTest::RunCommand;
-using XvfbTest::Spawned;
+#include "Subprocess.h"
 
 
 namespace {
@@ -231,7 +226,7 @@ protected:
 	}
 
 	// Waits for the component to have reported count changes.
-	bool WaitForNotifications(Spawned& component, size_t count)
+	bool WaitForNotifications(Subprocess& component, size_t count)
 	{
 		long deadline = NowMs() + kDeadline;
 		while (CountOf(component.Output(), "'tvPC'") < count) {
@@ -264,7 +259,7 @@ protected:
 
 TEST_F(TerminalPanelTest, KeysAndClicksChangeTheSettingsAndEscGivesTheTerminalBack)
 {
-	Spawned component;
+	Subprocess component;
 	ASSERT_TRUE(component.Start({kComponent}));
 	ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
 
@@ -418,7 +413,7 @@ TEST_F(TerminalPanelTest, OpensAtTheStoredCornerAndATitleBarDragIsSavedOnCtrlC)
 
 TEST_F(TerminalPanelTest, FocusShowsInReverseAndADisabledBoxIsDim)
 {
-	Spawned component;
+	Subprocess component;
 	ASSERT_TRUE(component.Start({kComponent}));
 	ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
 
