@@ -1,31 +1,20 @@
 #include "PanelHarness.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 
 
-extern char** environ;
-
-
-ChildProcess::~ChildProcess()
+// A timeout of a few microseconds is still a wait, not none.
+static int64
+TimeoutMs(bigtime_t timeout)
 {
-	if (fPid > 0 && fStatus < 0) {
-		kill(fPid, SIGKILL);
-		waitpid(fPid, NULL, 0);
-	}
-	if (fOutput >= 0)
-		close(fOutput);
+	return timeout <= 0 ? 0 : (timeout + 999) / 1000;
 }
 
 
@@ -33,122 +22,24 @@ bool
 ChildProcess::Start(const std::vector<std::string>& argv,
 	const std::map<std::string, std::string>& environment)
 {
-	// A child that was waited for can be followed by a new one.
-	if (fPid > 0 && fStatus < 0)
-		return false;
-	if (fOutput >= 0)
-		close(fOutput);
-	fOutput = -1;
-	fBuffered.clear();
-	fStatus = -1;
-
-	std::map<std::string, std::string> merged;
-	for (char** entry = environ; *entry != NULL; entry++) {
-		const char* equals = strchr(*entry, '=');
-		if (equals != NULL)
-			merged[std::string(*entry, equals - *entry)] = equals + 1;
-	}
-	for (const auto& [name, value] : environment)
-		merged[name] = value;
-
-	std::vector<std::string> envStrings;
-	for (const auto& [name, value] : merged)
-		envStrings.push_back(name + "=" + value);
-	std::vector<char*> envp;
-	for (std::string& entry : envStrings)
-		envp.push_back(entry.data());
-	envp.push_back(NULL);
-
-	std::vector<std::string> argStrings = argv;
-	std::vector<char*> args;
-	for (std::string& arg : argStrings)
-		args.push_back(arg.data());
-	args.push_back(NULL);
-
-	int pipeFds[2];
-	if (pipe2(pipeFds, O_CLOEXEC) != 0)
-		return false;
-
-	fPid = fork();
-	if (fPid == 0) {
-		// A test that dies must not leave a panel or a component behind.
-		prctl(PR_SET_PDEATHSIG, SIGKILL);
-		dup2(pipeFds[1], STDOUT_FILENO);
-		dup2(pipeFds[1], STDERR_FILENO);
-		int null = open("/dev/null", O_RDONLY);
-		if (null >= 0)
-			dup2(null, STDIN_FILENO);
-		execve(args[0], args.data(), envp.data());
-		_exit(127);
-	}
-	close(pipeFds[1]);
-	if (fPid < 0) {
-		close(pipeFds[0]);
-		return false;
-	}
-	fOutput = pipeFds[0];
-	return true;
+	Subprocess::Options options;
+	options.input = Subprocess::kNull;
+	options.error = Subprocess::kMerge;
+	return fProcess.Start(argv, environment, options);
 }
 
 
 std::optional<std::string>
 ChildProcess::ReadLine(bigtime_t timeout)
 {
-	const bigtime_t deadline = system_time() + timeout;
-	while (true) {
-		size_t newline = fBuffered.find('\n');
-		if (newline != std::string::npos) {
-			std::string line = fBuffered.substr(0, newline);
-			fBuffered.erase(0, newline + 1);
-			return line;
-		}
-		bigtime_t left = deadline - system_time();
-		if (left <= 0 || fOutput < 0)
-			return std::nullopt;
-		struct pollfd poller = { fOutput, POLLIN, 0 };
-		int ready = poll(&poller, 1, (int)((left + 999) / 1000));
-		if (ready < 0 && errno == EINTR)
-			continue;
-		if (ready <= 0)
-			return std::nullopt;
-		char buffer[1024];
-		ssize_t bytes = read(fOutput, buffer, sizeof(buffer));
-		if (bytes <= 0) {
-			close(fOutput);
-			fOutput = -1;
-			continue;
-		}
-		fBuffered.append(buffer, bytes);
-	}
+	return fProcess.ReadLine(TimeoutMs(timeout));
 }
 
 
 int
 ChildProcess::Wait(bigtime_t timeout)
 {
-	if (fStatus >= 0)
-		return fStatus;
-	const bigtime_t deadline = system_time() + timeout;
-	while (true) {
-		int status;
-		pid_t done = waitpid(fPid, &status, WNOHANG);
-		if (done == fPid) {
-			fStatus = WIFEXITED(status) ? WEXITSTATUS(status)
-				: 128 + WTERMSIG(status);
-			return fStatus;
-		}
-		if (system_time() >= deadline)
-			return -1;
-		snooze(5000);
-	}
-}
-
-
-void
-ChildProcess::Signal(int signal)
-{
-	if (fPid > 0 && fStatus < 0)
-		kill(fPid, signal);
+	return fProcess.Wait(TimeoutMs(timeout), Subprocess::kKeepRunning);
 }
 
 

@@ -17,13 +17,14 @@
 #include <OS.h>
 #include <Rect.h>
 
+#include "Subprocess.h"
 
-// A child process with its standard output and error on one pipe.
+
+// The panel or the component in a process of its own: its standard output
+// and error on one pipe, as they would interleave on a terminal, nothing on
+// its standard input, and times in the kit's microseconds.
 class ChildProcess {
 public:
-								ChildProcess() = default;
-								~ChildProcess();
-
 			// Starts argv[0] with the current environment plus overrides;
 			// again once the previous child has been waited for.
 			bool				Start(const std::vector<std::string>& argv,
@@ -34,16 +35,14 @@ public:
 			std::optional<std::string>
 								ReadLine(bigtime_t timeout);
 
-			// Its exit status (or 128 + signal), or -1 after timeout.
+			// Its exit status (or 128 + signal), or -1 after timeout, when it
+			// is left running.
 			int					Wait(bigtime_t timeout);
-			void				Signal(int signal);
-			pid_t				Pid() const { return fPid; }
+			void				Signal(int signal) { fProcess.Signal(signal); }
+			pid_t				Pid() const { return fProcess.Pid(); }
 
 private:
-			pid_t				fPid = -1;
-			int					fOutput = -1;
-			std::string			fBuffered;
-			int					fStatus = -1;
+			Subprocess			fProcess;
 };
 
 
