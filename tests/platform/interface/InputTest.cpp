@@ -3,15 +3,11 @@
  * keyboard navigation, and driving a window of another process through
  * its input port.
  */
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +22,7 @@
 #include <TestDriver.h>
 
 #include "InterfaceTestSupport.h"
+#include "Subprocess.h"
 
 
 using namespace InterfaceTest;
@@ -327,118 +324,36 @@ BeInputPath()
 }
 
 
-// A child process with its stdout and stderr on pipes.
-class Child {
-public:
-	Child(const std::vector<std::string>& arguments,
-		const std::vector<std::string>& environment,
-		const std::vector<const char*>& unset = {})
-	{
-		int out[2];
-		int err[2];
-		if (pipe(out) != 0 || pipe(err) != 0)
-			return;
-		fPid = fork();
-		if (fPid == 0) {
-			dup2(out[1], STDOUT_FILENO);
-			dup2(err[1], STDERR_FILENO);
-			int null = open("/dev/null", O_RDONLY);
-			if (null >= 0)
-				dup2(null, STDIN_FILENO);
-			close(out[0]);
-			close(err[0]);
-			for (const std::string& setting : environment)
-				putenv(strdup(setting.c_str()));
-			for (const char* name : unset)
-				unsetenv(name);
-			std::vector<char*> argv;
-			for (const std::string& argument : arguments)
-				argv.push_back(strdup(argument.c_str()));
-			argv.push_back(NULL);
-			execv(argv[0], argv.data());
-			_exit(127);
-		}
-		close(out[1]);
-		close(err[1]);
-		fOut = out[0];
-		fErr = err[0];
-	}
+const int64_t kChildTimeoutMs = kTimeout / 1000;
 
-	~Child()
-	{
-		if (fPid > 0 && !fReaped) {
-			kill(fPid, SIGKILL);
-			waitpid(fPid, NULL, 0);
-		}
-		if (fOut >= 0)
-			close(fOut);
-		if (fErr >= 0)
-			close(fErr);
-	}
 
-	bool Started() const { return fPid > 0; }
+// The helper and be-input: their errors on a pipe apart from their output,
+// since a test counts the error lines, and nothing on their input.
+Subprocess::Options
+ChildOptions(const std::vector<std::string>& unset = {})
+{
+	Subprocess::Options options;
+	options.input = Subprocess::kNull;
+	options.error = Subprocess::kPipe;
+	options.unset = unset;
+	return options;
+}
 
-	// The next line of stdout; empty when none came before the deadline.
-	std::string ReadLine()
-	{
-		auto deadline = std::chrono::steady_clock::now()
-			+ std::chrono::microseconds(kTimeout);
-		while (true) {
-			size_t end = fBuffer.find('\n');
-			if (end != std::string::npos) {
-				std::string line = fBuffer.substr(0, end);
-				fBuffer.erase(0, end + 1);
-				return line;
-			}
-			int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
-				deadline - std::chrono::steady_clock::now()).count();
-			if (left <= 0)
-				return "";
-			pollfd wait = {fOut, POLLIN, 0};
-			if (poll(&wait, 1, left) <= 0)
-				return "";
-			char chunk[256];
-			ssize_t size = read(fOut, chunk, sizeof(chunk));
-			if (size <= 0)
-				return "";
-			fBuffer.append(chunk, size);
-		}
-	}
 
-	std::string ReadAllErrors()
-	{
-		std::string all;
-		char chunk[256];
-		ssize_t size;
-		while ((size = read(fErr, chunk, sizeof(chunk))) > 0)
-			all.append(chunk, size);
-		return all;
-	}
+// The next line of its output; empty when none came before the deadline.
+std::string
+NextLine(Subprocess& child)
+{
+	return child.ReadLine(kChildTimeoutMs).value_or("");
+}
 
-	// The exit status, or -1 when the child did not end before the deadline.
-	int Wait()
-	{
-		auto deadline = std::chrono::steady_clock::now()
-			+ std::chrono::microseconds(kTimeout);
-		while (std::chrono::steady_clock::now() < deadline) {
-			int status = 0;
-			pid_t done = waitpid(fPid, &status, WNOHANG);
-			if (done == fPid) {
-				fReaped = true;
-				return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-			}
-			usleep(10000);
-		}
-		return -1;
-	}
 
-private:
-	pid_t		fPid = -1;
-	bool		fReaped = false;
-	int			fOut = -1;
-	int			fErr = -1;
-	std::string	fBuffer;
-};
+// The exit status, or -1 when the child did not end before the deadline.
+int
+WaitFor(Subprocess& child)
+{
+	return child.Wait(kChildTimeoutMs, Subprocess::kKeepRunning);
+}
 
 
 // Runs be-input against the port and returns its exit status and output.
@@ -448,23 +363,23 @@ RunBeInput(const std::string& port, const std::vector<std::string>& arguments,
 {
 	std::vector<std::string> argv = {BeInputPath(), "--port", port};
 	argv.insert(argv.end(), arguments.begin(), arguments.end());
-	Child child(argv, {});
-	if (!child.Started())
+	Subprocess child;
+	if (!child.Start(argv, {}, ChildOptions()))
 		return -1;
-	std::string line = child.ReadLine();
+	std::string line = NextLine(child);
 	if (output != NULL)
 		*output = line;
-	return child.Wait();
+	return WaitFor(child);
 }
 
 
 TEST(InputChannelTest, AnotherProcessDrivesTheWindowThroughBeInput)
 {
 	std::string port = "input-test-" + std::to_string(getpid());
-	Child helper({HelperPath()}, {"LIBBE_DISPLAY=headless",
-		"LIBBE_INPUT=" + port, "LIBBE_SCREEN=800x600"});
-	ASSERT_TRUE(helper.Started());
-	ASSERT_EQ(helper.ReadLine(), "ready");
+	Subprocess helper;
+	ASSERT_TRUE(helper.Start({HelperPath()}, {{"LIBBE_DISPLAY", "headless"},
+		{"LIBBE_INPUT", port}, {"LIBBE_SCREEN", "800x600"}}, ChildOptions()));
+	ASSERT_EQ(NextLine(helper), "ready");
 
 	ASSERT_EQ(RunBeInput(port, {"sync"}), 0);
 
@@ -476,17 +391,17 @@ TEST(InputChannelTest, AnotherProcessDrivesTheWindowThroughBeInput)
 	EXPECT_EQ(RunBeInput(port, {"frame", "Nobody"}), 1);
 
 	ASSERT_EQ(RunBeInput(port, {"click", "Second"}), 0);
-	EXPECT_EQ(helper.ReadLine(), "Second down 49,24");
+	EXPECT_EQ(NextLine(helper), "Second down 49,24");
 	ASSERT_EQ(RunBeInput(port, {"click", "115", "115"}), 0);
-	EXPECT_EQ(helper.ReadLine(), "First down 5,5");
+	EXPECT_EQ(NextLine(helper), "First down 5,5");
 
 	ASSERT_EQ(RunBeInput(port, {"key", "Tab"}), 0);
-	EXPECT_EQ(helper.ReadLine(), "First focus");
+	EXPECT_EQ(NextLine(helper), "First focus");
 	ASSERT_EQ(RunBeInput(port, {"key", "space"}), 0);
-	EXPECT_EQ(helper.ReadLine(), "First key 32 0");
+	EXPECT_EQ(NextLine(helper), "First key 32 0");
 	ASSERT_EQ(RunBeInput(port, {"key", "Shift+Tab"}), 0);
-	EXPECT_EQ(helper.ReadLine(), "First key 9 0x101");
-	EXPECT_EQ(helper.ReadLine(), "Second focus");
+	EXPECT_EQ(NextLine(helper), "First key 9 0x101");
+	EXPECT_EQ(NextLine(helper), "Second focus");
 	EXPECT_EQ(RunBeInput(port, {"key", "NoSuchKey"}), 2);
 
 	std::string shot = std::string(BE_TEST_BINARY_DIR) + "/input-test-"
@@ -501,8 +416,8 @@ TEST(InputChannelTest, AnotherProcessDrivesTheWindowThroughBeInput)
 	EXPECT_EQ(memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
 
 	ASSERT_EQ(RunBeInput(port, {"close"}), 0);
-	EXPECT_EQ(helper.ReadLine(), "closed");
-	EXPECT_EQ(helper.Wait(), 0);
+	EXPECT_EQ(NextLine(helper), "closed");
+	EXPECT_EQ(WaitFor(helper), 0);
 
 	// Nobody listens any more.
 	EXPECT_EQ(RunBeInput(port, {"sync"}), 1);
@@ -511,11 +426,11 @@ TEST(InputChannelTest, AnotherProcessDrivesTheWindowThroughBeInput)
 
 TEST(InputChannelTest, ScreenSizeComesFromTheSetting)
 {
-	Child helper({HelperPath(), "screen"}, {"LIBBE_DISPLAY=headless",
-		"LIBBE_SCREEN=800x600"}, {"LIBBE_INPUT"});
-	ASSERT_TRUE(helper.Started());
-	EXPECT_EQ(helper.ReadLine(), "0 0 799 599");
-	EXPECT_EQ(helper.Wait(), 0);
+	Subprocess helper;
+	ASSERT_TRUE(helper.Start({HelperPath(), "screen"}, {{"LIBBE_DISPLAY",
+		"headless"}, {"LIBBE_SCREEN", "800x600"}}, ChildOptions({"LIBBE_INPUT"})));
+	EXPECT_EQ(NextLine(helper), "0 0 799 599");
+	EXPECT_EQ(WaitFor(helper), 0);
 }
 
 
@@ -536,17 +451,17 @@ TEST(InputChannelTest, NoUsableDisplayEndsWithOneLine)
 	};
 	for (const DisplayFailureCase& test : cases) {
 		SCOPED_TRACE(test.display);
-		Child helper({HelperPath(), "screen"},
-			{std::string("LIBBE_DISPLAY=") + test.display},
-			{"DISPLAY", "WAYLAND_DISPLAY", "TERM", "LIBBE_INPUT"});
-		ASSERT_TRUE(helper.Started());
-		int status = helper.Wait();
+		Subprocess helper;
+		ASSERT_TRUE(helper.Start({HelperPath(), "screen"},
+			{{"LIBBE_DISPLAY", test.display}}, ChildOptions({"DISPLAY",
+				"WAYLAND_DISPLAY", "TERM", "LIBBE_INPUT"})));
+		int status = WaitFor(helper);
 		ASSERT_NE(status, -1) << "still running";
 		if (test.mustFail) {
 			EXPECT_NE(status, 0);
 		}
 		if (status != 0) {
-			std::string errors = helper.ReadAllErrors();
+			std::string errors = helper.ReadErrors(kChildTimeoutMs);
 			EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1)
 				<< errors;
 			EXPECT_EQ(errors.rfind("libbe: ", 0), 0u) << errors;
