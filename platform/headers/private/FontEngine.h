@@ -1,6 +1,7 @@
 /*
- * The font engine behind BFont and the painter: finds face files through
- * fontconfig, rasterises with FreeType, and caches hinted glyphs. It knows
+ * The font engine behind BFont and the painter: finds face files (the
+ * system faces where they are installed, anything else through fontconfig),
+ * rasterises with FreeType, and caches hinted glyphs. It knows
  * nothing about views or framebuffers, so any backend (a terminal one, too)
  * can ask it for widths.
  */

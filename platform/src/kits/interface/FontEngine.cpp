@@ -1,5 +1,21 @@
 /*
- * The font engine: fontconfig picks the file, FreeType rasterises it.
+ * The font engine: finds the face file, FreeType rasterises it.
+ *
+ * Where a file comes from, in this order:
+ *  1. A system face (plain, bold, fixed) is first looked for under its own
+ *     file name in kSystemFontDirectory, where the platform's DejaVu package
+ *     installs it, and taken only if the file names exactly the family and
+ *     style wanted. That is the file fontconfig finds for these faces on a
+ *     stock system, and sparing fontconfig's start-up (parsing its XML
+ *     configuration, mapping its caches) takes a large part off a panel's
+ *     start time and peak memory.
+ *     Step 1 is skipped when fontconfig has been given a configuration of
+ *     the user's own (FONTCONFIG_FILE, FONTCONFIG_PATH, or a user fonts.conf
+ *     exists), since that may pick other files, and its choice wins.
+ *  2. Anything else (a system face not found there, or any other family)
+ *     is asked of fontconfig.
+ * A face found neither way costs one line on stderr and then measures with
+ * stand-in metrics.
  *
  * Every metric is derived from the face file alone (no screen resolution,
  * no user configuration beyond which file fontconfig finds), with 1 point
@@ -11,8 +27,10 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <mutex>
 #include <string>
@@ -36,6 +54,8 @@ namespace {
 const float kMaxPixelSize = 1000.0f;
 // The cache is dropped when it grows past this many glyphs.
 const size_t kMaxCachedGlyphs = 8192;
+// Where Debian's fonts-dejavu-core puts the system faces.
+const char* const kSystemFontDirectory = "/usr/share/fonts/truetype/dejavu";
 
 
 struct FaceEntry {
@@ -44,6 +64,8 @@ struct FaceEntry {
 	uint16				faceBits = B_REGULAR_FACE;
 	std::string			path;
 	int					index = 0;
+	// The file a system face is installed as; empty for any other face.
+	std::string			fileName;
 	FT_Face				face = NULL;
 	bool				resolved = false;
 	bool				failed = false;
@@ -106,6 +128,37 @@ next_code_point(const uint8*& bytes, const uint8* end)
 }
 
 
+bool
+file_exists(const std::string& path)
+{
+	struct stat info;
+	return stat(path.c_str(), &info) == 0;
+}
+
+
+// Whether fontconfig would read a configuration besides the system's own;
+// then only it can say which files the system faces are.
+bool
+has_own_font_configuration()
+{
+	if (getenv("FONTCONFIG_FILE") != NULL || getenv("FONTCONFIG_PATH") != NULL)
+		return true;
+
+	const char* home = getenv("HOME");
+	const char* configHome = getenv("XDG_CONFIG_HOME");
+	std::string configDirectory;
+	if (configHome != NULL && configHome[0] == '/')
+		configDirectory = configHome;
+	else if (home != NULL && home[0] != '\0')
+		configDirectory = std::string(home) + "/.config";
+	if (!configDirectory.empty()
+		&& file_exists(configDirectory + "/fontconfig/fonts.conf"))
+		return true;
+	return home != NULL && home[0] != '\0'
+		&& file_exists(std::string(home) + "/.fonts.conf");
+}
+
+
 // fontconfig is needed only while files are looked up. Its configuration
 // is loaded for a batch of lookups and dropped afterwards, which keeps its
 // caches from staying mapped for the whole run; nested sessions share one.
@@ -150,6 +203,7 @@ struct FontEngine::Data {
 	std::unordered_map<uint64, CachedGlyph> glyphs;
 
 	bool				Resolve(FaceEntry& entry);
+	bool				OpenInstalled(FaceEntry& entry);
 	bool				ResolveOne(FaceEntry& entry);
 	bool				Load(FaceEntry& entry);
 	FT_F26Dot6			PixelSize(float size) const;
@@ -185,16 +239,18 @@ FontEngine::FontEngine()
 		const char*	family;
 		const char*	style;
 		uint16		bits;
+		const char*	fileName;
 	} kSystemFaces[] = {
-		{"DejaVu Sans", "Book", B_REGULAR_FACE},
-		{"DejaVu Sans", "Bold", B_BOLD_FACE},
-		{"DejaVu Sans Mono", "Book", B_REGULAR_FACE},
+		{"DejaVu Sans", "Book", B_REGULAR_FACE, "DejaVuSans.ttf"},
+		{"DejaVu Sans", "Bold", B_BOLD_FACE, "DejaVuSans-Bold.ttf"},
+		{"DejaVu Sans Mono", "Book", B_REGULAR_FACE, "DejaVuSansMono.ttf"},
 	};
 	for (const auto& system : kSystemFaces) {
 		FaceEntry entry;
 		entry.family = system.family;
 		entry.style = system.style;
 		entry.faceBits = system.bits;
+		entry.fileName = system.fileName;
 		fData->faces.push_back(entry);
 	}
 }
@@ -509,6 +565,38 @@ FontEngine::Data::Resolve(FaceEntry& entry)
 }
 
 
+// Opens a system face from its installed file without asking fontconfig;
+// fails, leaving the entry as it was, when the file is missing or is not
+// the family and style the entry names.
+bool
+FontEngine::Data::OpenInstalled(FaceEntry& entry)
+{
+	// Asked at each system face's first use, not once at start-up, so that
+	// the answer follows the environment the text is first drawn in.
+	if (entry.fileName.empty() || library == NULL
+		|| has_own_font_configuration())
+		return false;
+
+	std::string path = std::string(kSystemFontDirectory) + "/"
+		+ entry.fileName;
+	FT_Face face;
+	if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+		return false;
+	if (face->family_name == NULL || face->style_name == NULL
+		|| strcasecmp(face->family_name, entry.family.c_str()) != 0
+		|| strcasecmp(face->style_name, entry.style.c_str()) != 0) {
+		FT_Done_Face(face);
+		return false;
+	}
+
+	entry.path = path;
+	entry.index = 0;
+	entry.face = face;
+	entry.resolved = true;
+	return true;
+}
+
+
 bool
 FontEngine::Data::ResolveOne(FaceEntry& entry)
 {
@@ -552,6 +640,8 @@ FontEngine::Data::Load(FaceEntry& entry)
 				&version);
 		}
 	}
+	if (OpenInstalled(entry))
+		return true;
 	if (library == NULL || !Resolve(entry)
 		|| FT_New_Face(library, entry.path.c_str(), entry.index, &entry.face)
 			!= 0) {
