@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The panel's application object and its entry point.
  */

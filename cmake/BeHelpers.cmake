@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers shared by every folder: a kit of the platform layer, a library of
 # the panel, an application, a test and a benchmark. Each folder's
 # CMakeLists.txt is then a few calls of these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The codes the panel's parts send each other, and the component's port.
  * Every message carries its code and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The panel calls this from its window thread, after every save. The
  * component may be absent, may have just died, or may be too busy to read;

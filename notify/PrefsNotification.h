@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Tells the Tavrel component that the settings file has changed.
  */

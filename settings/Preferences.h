@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Every setting of the panel, kept in the settings file "Tavrel" in the
  * user's settings directory. Constructing the record loads the file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PreferencesFormat.h"
 
 #include <string.h>

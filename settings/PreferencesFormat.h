@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The settings file "Tavrel": 21 bytes, no header, every multi-byte value
  * little-endian whatever the host, floats as IEEE 754 single precision.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The "Toggle Keys" box: five modifier check boxes in two columns that
  * together stand for one modifier mask, and tell the box's owner each time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * One modifier key's check box.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * One check box of the "Toggle Keys" box: it stands for a single modifier
  * key bit and reports that bit while it is on.

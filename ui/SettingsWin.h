@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The panel's only window: the "Enable Tavrel" check box, the "Toggle Keys"
  * box and the "Acceleration Factor" slider, built from the settings record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The acceleration slider's integer value for a stored factor.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What the panel costs a user, each next to its floor measured in the same
  * run: starting the panel until its window is up (against starting an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of starting a process: a C++ program that does nothing.
 int
 main()

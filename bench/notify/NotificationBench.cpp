@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What the lookup layer adds to a notification: NotifyPrefsChanged() (a
  * find_port() and a write_port() to a component in another process)

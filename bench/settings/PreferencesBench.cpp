@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What a save costs next to the least it could cost: opening the file,
  * writing 21 bytes and closing it with plain system calls. Both run in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The floor of an SDL2 window drawn in software: one window, its surface
  * filled and presented once, with the framebuffer acceleration hint off

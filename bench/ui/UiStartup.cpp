@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Start-up of the panel on a graphical display, next to the two floors it
  * is built on, all measured in the same run on a private Xvfb: the time

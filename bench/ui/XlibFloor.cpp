@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The floor of a desktop window: bare Xlib opens one window, waits until
  * it is exposed, puts one frame of pixels into it and exits.

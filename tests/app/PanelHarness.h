@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Runs the real panel executable on the headless display, in a process of
  * its own, with the component stand-in listening in another, and drives it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The panel from end to end: the real executable on the headless display,
  * the component stand-in listening on "Tavrel PrefsPort", a settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A fresh temporary directory that the platform's directories are
  * redirected into for as long as the object lives: LIBBE_ROOT points at it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Another program run by a test: started with a changed environment, its
  * output read on a pipe, every read and wait bounded by a deadline so that

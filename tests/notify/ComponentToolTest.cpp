@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * tavrel-component as a user meets it: one line per message with the
  * settings file decoded at that moment, and a clean exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The change notification against a component in another process: one bare
  * 'tvPC' per call, nothing without a port, id 0 is a port, and a full queue

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ModifierBox.h"
 
 #include <math.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The settings window in this process: how it is built from the stored
  * record, and what it does with messages that no click can produce (a

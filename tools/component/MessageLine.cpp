@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Decoding goes through the settings library, so the component sees the
  * file exactly as the panel's loader does.

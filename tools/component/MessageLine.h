@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The line tavrel-component prints for each message it gets.
  */

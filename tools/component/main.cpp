@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * tavrel-component: a stand-in for the Tavrel component. It owns the port
  * "Tavrel PrefsPort" and prints a line for every message that arrives,

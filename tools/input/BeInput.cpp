@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * be-input: sends clicks, keys and questions to a headless display that
  * listens on a port (the one its LIBBE_INPUT names).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Reading and writing fixed-size integers at byte offsets, in either byte
  * order. The resource format mixes both: the block follows the file's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Sections of type NOBITS take no room in the file and segments count by
  * their file size, so .bss never moves the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Where the ELF data of a file ends, worked out from its headers alone: the
  * resource block goes after that point, whatever else follows in the file.

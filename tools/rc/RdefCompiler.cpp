@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A recursive-descent reader of the statements `enum { ... };` and
  * `resource [(id, "name")] [#'TYPE'] data;`. The built-in kinds of the

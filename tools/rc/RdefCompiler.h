@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Compiles resource definition text into resources, in the order the
  * statements appear. Nothing is written anywhere: a caller gets either the

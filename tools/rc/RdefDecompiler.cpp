@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Raw bytes are written 32 to a line, icons one pixel row to a line, so the
  * text diffs well and an icon can be read and edited in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Writes resources back as definition text that compiles to the same list:
  * the built-in kinds where the bytes are exactly what they would produce,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Positions count lines from 1 and columns in bytes from 1, as compilers
  * do, so that editors jump to the right place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Splits resource definition text into tokens. Comments vanish, #include
  * splices in the named file (relative to the including one), numbers and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The tokens of resource definition text, each with the place it came from
  * so that every error can point at a file, line and column.

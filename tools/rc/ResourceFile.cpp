@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A 64-bit executable is looked at in two places: right after its ELF data
  * rounded to 8 bytes (where newer readers expect it) and at the next 4096

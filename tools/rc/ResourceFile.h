@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Files that carry resources: an ELF executable with the block after its
  * ELF data, a standalone x86 resource file ("RS\0\0" and the block), or a

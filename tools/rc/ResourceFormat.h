@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Fixed numbers of the x86 resource block: magic, region offsets and sizes,
  * and the three-word fill pattern that marks unused words.

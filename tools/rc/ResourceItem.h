@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * One resource as the tools handle it: its type, id, name and bytes. The
  * position in a list is the position in the file's index.

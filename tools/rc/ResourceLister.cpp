@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Decoding is best effort and never trusts a size: a resource of a known
  * type but an unexpected length is shown as such instead of being read.

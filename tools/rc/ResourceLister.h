@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The text listres prints: one line per resource in index order (type, id,
  * size, name), and under it what the known kinds of the application's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Every offset of the block is checked against the bytes that are really
  * there before it is used; a fault gives a message naming the offset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Reads a resource block the way the platform's own reader does, so that
  * files from Be's tools list the same here as there: a header count smaller

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The block is laid out as one R5-era writer would: the admin section filled
  * with the unused pattern and overwritten by the real fields, the data back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Builds the x86 (little-endian) resource block for a list of resources, in
  * the list's order: index entries, data and infos all follow it.

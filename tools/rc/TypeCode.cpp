@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Shared formatting of four-character codes for messages and listings.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * listres: lists the resources of executables and resource files, or
  * writes them out as resource definitions that rc compiles back.

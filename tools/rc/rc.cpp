@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rc: compiles resource definitions and puts them on an executable or into
  * a standalone resource file. The output is replaced in one step, only once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The running executable's own icon, for the host windows the kit opens:
  * its large B_CMAP8 icon (else the mini one) turned into 0xAARRGGBB pixels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What the application kit learns from the running executable's own
  * resources when a BApplication is made: whether its signature matches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * All control chrome of the interface kit, in the look of the original
  * desktop (R5). Controls keep their own geometry and hand the painting to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The seam between the interface kit and whatever shows its windows: a
  * host window system (SDL), a terminal, or nothing at all (headless).

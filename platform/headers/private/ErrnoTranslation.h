@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The one place where the host's errno values become the platform's status
  * codes. Every kit reports host failures through it, so a given errno means

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The font engine behind BFont and the painter: finds face files (the
  * system faces where they are installed, anything else through fontconfig),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A window's pixels in main memory: width x height B_RGB32 pixels (one
  * uint32 each, 0xAARRGGBB, i.e. B, G, R, A in memory on little-endian

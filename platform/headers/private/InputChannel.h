@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Driving a headless display from another process. When LIBBE_INPUT names
  * a port, the headless display creates it and takes requests from it; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What the control look draws on: a painter, or a view through its own
  * drawing calls. Both adapters put back the drawing state they found, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What the interface kit needs of the application kit's loopers without
  * the application kit knowing BWindow: a BWindow registers itself as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The software painter: draws into a Framebuffer with the platform's pixel
  * rules. Coordinates are the caller's (a view's) and sit at pixel centres;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Writes a framebuffer, or a part of it, to a PNG file (8-bit RGB, no
  * alpha: windows are opaque).

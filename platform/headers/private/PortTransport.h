@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * How kernel ports travel between processes: every port is a Unix datagram
  * socket in the abstract name space, bound by the process that owns it, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The 256 colours of the B_CMAP8 system colour map on their own: all that
  * converting an icon needs, without building the full color_map's lookup

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Drives the windows of this process the way a user would, for tests: the
  * clicks and keys enter the kit exactly where a display's events do, and

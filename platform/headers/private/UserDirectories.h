@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Set-up of the user's directory tree, for the kits that start a program.
  */

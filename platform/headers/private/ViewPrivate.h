@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The kit's own access to a view's insides: the pixels it draws into, for
  * code that has to look at what a view shows.

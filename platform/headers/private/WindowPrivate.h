@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The kit's own access to a window's insides.
  */

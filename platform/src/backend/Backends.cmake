@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Display backends besides the headless one. Each lives in its own folder
 # with a Backend.cmake that appends its sources to interface_sources, its
 # libraries to interface_libs and its name to display_backends; the name

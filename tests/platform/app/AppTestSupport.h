@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Small helpers for the application kit's tests: waits that always end,
  * and a watchdog for calls that block the test's own thread.

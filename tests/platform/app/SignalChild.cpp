@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The child of the signal test: an application with one window whose
  * destructor writes "saved" to the file named on the command line. It says

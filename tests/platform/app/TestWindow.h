@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A looper that the application counts as one of its windows, the way the
  * interface kit's BWindow registers itself, and that behaves like the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The SDL display on a private X server: windows appear where and as the
  * kit says, pixels reach the screen, and what a person does with mouse,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The keyboard and mouse translation of the SDL display, without one.
  */

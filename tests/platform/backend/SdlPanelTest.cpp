@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The real panel on a private X server through the SDL display: its
  * window appears with its title where the kit placed it, a click on a

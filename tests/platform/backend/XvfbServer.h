@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A private X server for tests of the graphical display: Xvfb on a free
  * display number (it picks one itself and tells us through -displayfd),

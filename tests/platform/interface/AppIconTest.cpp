@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The system colour map and the executable's icon as the host window gets
  * it: 0xAARRGGBB pixels, transparent where the B_CMAP8 icon says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Key pixels of the R5 look: each expected position comes from the
  * documented geometry of the control, each colour from the tint table of

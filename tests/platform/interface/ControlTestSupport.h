@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What the control tests share: a shown window that records the messages
  * its controls send, and waits that always end.

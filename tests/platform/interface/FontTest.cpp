@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The system fonts, their metrics, and that widths agree with what the
  * painter draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A process with one headless window for the input tests to drive from
  * outside. It reports on stdout what its views receive, one line each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The input path: hit testing, pointer capture, keys to the focus view,
  * keyboard navigation, and driving a window of another process through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Shared pieces of the interface kit's tests: waits that end, a view that
  * writes down what happens to it, and the lock dance around a running

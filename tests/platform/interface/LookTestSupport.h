@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Small helpers shared by the font, painter and look tests: colours that
  * print readably in failures, and pixel queries on a framebuffer.

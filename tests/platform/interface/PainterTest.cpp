@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The painter's pixel rules, clipping and blending, the framebuffer's
  * dirty rect, and PNG output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BRect and BPoint arithmetic, and the colour arithmetic of tint_color().
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The view tree, the attach and detach order, geometry and resizing
  * modes, focus and coordinate conversion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Window geometry before and after Show, the window's thread, closing, and
  * the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A forked child for tests that need a second process: it runs a function,
  * talks to the parent in lines over two pipes, and every wait on either side

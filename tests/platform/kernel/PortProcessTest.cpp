@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Ports between two real processes: delivery, a dead owner, a full queue,
  * foreign users, and descriptors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Ports within one process: order, capacity and timeouts, truncation, the
  * error codes, closing and deleting.

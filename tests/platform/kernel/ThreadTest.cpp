@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Threads: suspended start, exit status, killing before the start, names.
  */

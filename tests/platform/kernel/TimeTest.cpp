@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The clock: microseconds, monotonic, and sleeps that last at least as long
  * as asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Drawing scenes into cells: controls land in the cells their frames
  * cover, texts stop before the next control, focus and the disabled look

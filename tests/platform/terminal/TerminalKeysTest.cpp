@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Keys from the terminal: the panel's keys reach the kit with the bytes,
  * raw codes and modifiers a keyboard gives them; Esc and Ctrl-W close,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The real panel in a terminal: tmux gives it an 80 x 24 terminal in a
  * detached session, the test reads the screen with capture-pane and types

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Reading a shown window's views for the terminal: every check box, box
  * and slider in drawing order, with frames in window coordinates and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RcTestSupport.h"
 
 #include <fcntl.h>

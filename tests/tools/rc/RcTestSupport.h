@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Helpers shared by the resource tool tests: scratch folders, whole-file
  * reads and writes, and running a program with a deadline.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The storage kit's view of resources: BResources lookups and the identity
  * items BAppFileInfo reads, on our own files and on BeOS-era ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The platform's use of an executable's own resources: the signature check
  * and the launch modes, in one process and across processes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Where the block goes on an ELF file, that attaching replaces an earlier
  * block, and that the program still runs with its resources on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The definition language: what each form compiles to, where each mistake
  * is reported, and that decompiled text compiles back to the same list.

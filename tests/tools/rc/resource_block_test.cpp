@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The panel's seven resources, byte for byte: the layout of the block, the
  * contents of each resource, and the signature the application really uses.

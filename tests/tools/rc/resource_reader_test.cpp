@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The reader against files Be's own tools wrote, against the quirks such
  * files have, and against corrupt input, which must be refused, not crash.

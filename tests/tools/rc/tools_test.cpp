@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rc and listres as a developer runs them: exit statuses, messages, and
  * outputs that are either complete or untouched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Message codes of the application kit: system messages the kits send and
  * understand, the standard commands, and the reply codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The application object: the team's main looper, run in the thread that
  * calls Run(), and the keeper of the team's windows.

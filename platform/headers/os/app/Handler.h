@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A handler: an object that receives messages in the thread of the looper
  * it belongs to. Handlers that do not understand a message pass it on to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * An invoker: an object that sends a model message of its own to a target
  * when it is invoked, the way a control tells its target of a change.

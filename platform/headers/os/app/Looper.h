@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A looper: a thread of its own that takes messages from a queue one at a
  * time and hands each to a handler, with the looper locked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A message: a command code and any number of named, typed data fields.
  * Messages travel between loopers of this team; a message sent with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A messenger: the address of a handler (or of a looper's preferred
  * handler) that stays safe to use after the target is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A view that groups other views inside a border, with an optional title
  * set into the top edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A two-state control drawn as a small square with a label on its right.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The base of every control: a view that carries a label, an int32 value
  * and an enabled state, and that reports changes through its invoker side.

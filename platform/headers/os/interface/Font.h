@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Fonts of the interface kit: a BFont names a face (family and style) at a
  * size, and answers metric questions about text in it. The three system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Colours, patterns, drawing modes, pixel layouts and screen ids.
  */

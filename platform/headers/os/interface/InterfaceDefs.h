@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Keys, modifiers, system colours and the small enumerations the
  * interface kit shares between its classes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A position in a two-dimensional coordinate system of float pixels.
  */

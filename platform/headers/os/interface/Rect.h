@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * An axis-aligned rectangle in float pixels. Integer coordinates lie on
  * pixel centres, so a rectangle covers its edges: (0, 0, 3, 3) is 4 by 4

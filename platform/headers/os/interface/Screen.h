@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A screen: its frame in screen coordinates and its pixel layout.
  */

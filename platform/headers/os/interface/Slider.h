@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A horizontal control that picks an integer between two limits with a
  * thumb on a bar, by mouse or by keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A view: a rectangle of a window that draws itself and takes the
  * window's mouse and keyboard input. Views form a tree under the window;

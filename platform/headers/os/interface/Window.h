@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A window: a looper with a thread of its own that owns a tree of views,
  * draws them into its pixels and hands them the user's input.

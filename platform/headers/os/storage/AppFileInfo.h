@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * An application's identity as its executable file carries it: signature,
  * file type, launch flags and version records, read from its resources.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * An open directory of the file system.
  */

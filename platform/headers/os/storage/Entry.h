@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A named place in the file system; the entry need not exist, but the
  * directory it lies in must.

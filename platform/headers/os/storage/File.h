@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A regular file opened for reading, writing or both. The file is closed
  * when the object is unset or destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Where the platform's well-known directories are.
  */

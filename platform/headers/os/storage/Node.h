@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * An open node of the file system: a file, a directory or a link. The
  * node owns its descriptor and closes it when it is unset or destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * An absolute path name in the file system. The entry it names need not
  * exist.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The resources of an executable or resource file, for reading: looked up
  * by type and id, by type and name, or by their position in the file.

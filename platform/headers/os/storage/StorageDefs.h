@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Limits and open modes of the storage kit.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A mounted volume. The host is treated as one volume; BVolume exists so
  * that calls which take one can be written as on the platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Streams of bytes. BDataIO moves bytes in order; BPositionIO adds a
  * position that can be moved, and reading or writing at a given offset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The platform's status codes. Every code but B_OK and B_ERROR is negative
  * and counts up from the base of its kit.

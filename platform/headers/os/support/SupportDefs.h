@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Basic types of the platform: sized integers, status codes, the four-
  * character type codes and a few helpers every kit uses.

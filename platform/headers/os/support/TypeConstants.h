@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Type codes of typed data, as used by messages and attributes.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A display without a screen: windows keep their pixels in memory, the
  * screen has the size LIBBE_SCREEN gives, and input comes only from the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The SDL2 backend: windows on an X11 or Wayland desktop. Built whenever
 # SDL2's development files are there; LIBBE_DISPLAY=auto tries it first.
 find_package(PkgConfig QUIET)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Windows on a graphical desktop through SDL2, drawn with SDL's software
  * window surface so that no GL library is ever loaded.

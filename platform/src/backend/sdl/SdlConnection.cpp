@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The X connection under SDL.
  */

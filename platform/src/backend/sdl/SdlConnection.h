@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What the SDL backend needs to know about the window system below SDL:
  * whether there is an X server to talk to at all, and the socket of the

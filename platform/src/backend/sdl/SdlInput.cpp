@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Translation of SDL's keyboard and mouse state into the platform's.
  */

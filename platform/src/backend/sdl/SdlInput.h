@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * How SDL's view of the keyboard and the mouse maps onto the platform's:
  * modifier bits, the bytes of special keys, raw key codes, buttons. Pure

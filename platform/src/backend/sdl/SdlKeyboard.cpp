@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Key presses and their text, put together.
  */

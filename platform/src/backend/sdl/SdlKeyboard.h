@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The keyboard as the kit wants it, from SDL's two halves of a key press:
  * SDL reports the key (SDL_KEYDOWN) and, separately and usually right

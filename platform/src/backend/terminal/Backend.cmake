@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The text terminal backend: the panel drawn with ncursesw when there is
 # no graphical display. LIBBE_DISPLAY=auto tries it after sdl; it starts
 # only when standard input and output are a terminal.

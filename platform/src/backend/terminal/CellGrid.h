@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The terminal as the backend draws it: a grid of character cells, each
  * with a character, its attributes and what it belongs to, so that a click

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Drawing a window's scene into cells.
  */

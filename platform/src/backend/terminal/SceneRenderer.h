@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Draws a window's scene into the terminal's cells and turns a cell the
  * user clicked back into a point in the kit's pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The panel in a text terminal, through ncurses: the screen is the
  * terminal, each cell standing for kCellWidth x kCellHeight of the kit's

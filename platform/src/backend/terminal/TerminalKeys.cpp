@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Keys from the terminal.
  */

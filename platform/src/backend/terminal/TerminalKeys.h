@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What a key read from the terminal means to the kit: a key press with the
  * platform's bytes, raw key code and modifiers, or one of the few keys the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Reading a window's view tree for the terminal.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What a window shows, as the terminal draws it: the kind, place and state
  * of each control, read from the window's view tree while the window is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The launch lock is an abstract Unix datagram socket bound under the port
  * name space: binding is atomic, so of two simultaneous starts exactly one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Waiting on a condition variable until a system_time() deadline, the way
  * the kits' timeouts count.

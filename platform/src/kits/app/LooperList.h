@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The team's loopers: each looper's queue, lock and thread, reachable by
  * token so that a messenger can post to a looper that may be going away,

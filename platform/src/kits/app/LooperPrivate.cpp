@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <LooperPrivate.h>
 
 #include <Looper.h>

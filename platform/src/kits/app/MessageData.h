@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * What a BMessage holds besides its code: its fields, and for a message
  * that was sent, where it goes and how to answer it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The tokens a messenger carries, for the kit's own use.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuitSignalWatcher.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Turns the signals that ask a program to end (SIGINT, SIGTERM, SIGHUP)
  * into a B_QUIT_REQUESTED to the application, so that a program ended by a

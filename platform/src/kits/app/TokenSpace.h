@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Tokens that name handlers and loopers inside the team. Messengers and
  * messages carry tokens instead of pointers, so that an address outlives

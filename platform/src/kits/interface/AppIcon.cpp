@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The icon is read from the file once and kept for the life of the
  * process: every window of an application shows the same one, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BBox: a border around a group of views, titled in the bold font.
  */

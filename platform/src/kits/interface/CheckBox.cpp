@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BCheckBox: a square that is checked or not, with its label on the right.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BControl: label, value and enabled state shared by every control, and the
  * message a control sends when the user changes it.

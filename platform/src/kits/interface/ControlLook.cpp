@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The R5 look. Each control is a handful of 1-pixel lines in tints of the
  * base colour; the order of the lines matters where they meet, so each

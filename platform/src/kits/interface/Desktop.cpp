@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The interface kit's side of the display.
  */

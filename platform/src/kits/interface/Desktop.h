@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The interface kit's side of the display: it opens the display backend
  * once per process, keeps the list of windows in front-to-back order,

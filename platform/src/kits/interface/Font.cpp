@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BFont is a small value: a face id of the font engine plus the size and
  * style settings. All measuring goes through the engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The font engine: finds the face file, FreeType rasterises it.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The framebuffer keeps a dirty rectangle so a backend can present only
  * what changed; every write path goes through _Touch().

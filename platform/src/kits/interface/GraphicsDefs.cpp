@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The constant patterns, colours and ids of GraphicsDefs.h.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The client side of the headless display's input port, and the key names
  * that be-input and the test driver share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The system colours and the colour arithmetic of InterfaceDefs.h.
  */

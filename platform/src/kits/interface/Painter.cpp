@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The painter works in whole device pixels: every coordinate is rounded
  * once, on entry, and all shapes are then spans of pixels clipped to one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * PNG output of framebuffers, for screenshots of headless windows and for
  * looking at what a test drew.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BPoint: the few members that are not inline.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BRect: the members that are not inline.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BScreen: the display has one screen, the main one.
  */

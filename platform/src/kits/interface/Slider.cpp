@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BSlider: a horizontal bar with a thumb that picks an integer between two
  * limits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The B_CMAP8 system colour map. The 256 colours are the platform's fixed
  * default palette; icons and B_CMAP8 bitmaps made for the platform name

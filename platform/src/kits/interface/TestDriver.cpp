@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The test driver: a user made of function calls.
  */

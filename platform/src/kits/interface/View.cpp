@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BView: the view tree, geometry, focus and drawing through the window's
  * painter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * BWindow: geometry, showing, the top view, input routing, keyboard
  * navigation and drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * debugger(): there is no kernel debugger to drop into, so the message goes
  * to standard error and the team stops with a core dump a host debugger can

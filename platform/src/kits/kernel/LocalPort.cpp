@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The owner's side of a port.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A port owned by this process: its sockets, the queue of messages waiting
  * to be read, and the thread that moves datagrams from the socket into that

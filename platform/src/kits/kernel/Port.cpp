@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The kernel kit's port calls. A port of this process is served from its
  * queue directly; any other port is reached through its socket. Reading,

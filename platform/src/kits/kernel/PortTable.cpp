@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Ids are unique across the name space because taking one means binding its
  * address, which the kernel grants to one socket only. A port first tries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The ports this process owns, by id.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Addresses, names and the socket list behind the kernel kit's ports.
  *

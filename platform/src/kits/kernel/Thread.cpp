@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The kernel kit's thread calls, on top of the thread table.
  */

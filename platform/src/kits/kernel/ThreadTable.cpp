@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Threads are host threads, detached, so that a thread nobody waits for
  * leaves nothing behind. Ids are the host's thread ids: unique across the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The threads spawn_thread() made: their ids, names and states, and the exit
  * status of the finished ones until someone waits for them.

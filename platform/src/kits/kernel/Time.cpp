@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The kernel kit's clocks. system_time() counts from an arbitrary point on
  * the monotonic clock, so it never jumps when the wall clock is set; every

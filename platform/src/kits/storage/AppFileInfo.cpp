@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Each item is looked up by type and name, then held to its usual id, the
  * way the platform's own identity lookups work; a resource under the right

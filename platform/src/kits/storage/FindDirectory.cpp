@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <FindDirectory.h>
 
 #include <pwd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Path handling shared by the storage kit's classes.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Reading is done once, at SetTo(): the whole list is parsed with the
  * platform's resource reader and kept, so every lookup afterwards is a walk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <UserDirectories.h>
 
 #include <FindDirectory.h>

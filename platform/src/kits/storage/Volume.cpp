@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Volume.h>
 
 #include <stdio.h>
