@@ -18,6 +18,7 @@
 #include <OS.h>
 #include <Rect.h>
 
+#include "SettingsFile.h"
 #include "Subprocess.h"
 
 
@@ -63,21 +64,6 @@ struct ComponentLine {
 
 
 bool ParseComponentLine(const std::string& line, ComponentLine& parsed);
-
-
-// The 21-byte settings file.
-struct SettingsBytes {
-	uint32			toggleMask = 0x40;
-	uint32			secondWord = 32;
-	uint8			enable = 1;
-	float			acceleration = 20.0f;
-	float			cornerX = 10000.0f;
-	float			cornerY = 10000.0f;
-
-	std::vector<uint8>	Encode() const;
-	static bool			Decode(const std::vector<uint8>& bytes,
-							SettingsBytes& settings);
-};
 
 
 // Counts the times the settings file is closed after writing.

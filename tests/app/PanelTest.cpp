@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -59,15 +60,13 @@ public:
 		fSaves->Take(0, 0);
 	}
 
-	SettingsBytes ReadSettings()
+	SettingsFile ReadSettings()
 	{
-		std::ifstream file(fSettingsFile, std::ios::binary);
-		std::vector<uint8> bytes((std::istreambuf_iterator<char>(file)),
-			std::istreambuf_iterator<char>());
-		SettingsBytes settings;
-		EXPECT_EQ(bytes.size(), 21u);
-		EXPECT_TRUE(SettingsBytes::Decode(bytes, settings));
-		return settings;
+		std::error_code error;
+		EXPECT_EQ(std::filesystem::file_size(fSettingsFile, error), SettingsFile::kSize);
+		std::optional<SettingsFile> settings = SettingsFile::Read(fSettingsFile);
+		EXPECT_TRUE(settings.has_value());
+		return settings.value_or(SettingsFile());
 	}
 
 	void StartComponent()
@@ -197,7 +196,7 @@ public:
 		std::optional<std::string> said = fPanel.ReadLine(kDeadline);
 		EXPECT_FALSE(said) << "the panel said: " << said.value_or("");
 		EXPECT_EQ(fSaves->Take(1, kDeadline), 1);
-		SettingsBytes saved = ReadSettings();
+		SettingsFile saved = ReadSettings();
 		EXPECT_EQ(saved.cornerX, frame.left);
 		EXPECT_EQ(saved.cornerY, frame.top);
 	}
@@ -243,7 +242,7 @@ Centred()
 static std::vector<uint8>
 CornerFile(float x, float y)
 {
-	SettingsBytes settings;
+	SettingsFile settings;
 	settings.cornerX = x;
 	settings.cornerY = y;
 	return settings.Encode();
@@ -358,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Placement, PanelPlacementTest,
 
 TEST_F(PanelTest, EnableCheckBoxSwitchesTheOtherControls)
 {
-	SettingsBytes stored;
+	SettingsFile stored;
 	stored.enable = 0;
 	WriteSettings(stored.Encode());
 	StartComponent();
@@ -394,7 +393,7 @@ TEST_F(PanelTest, EnableCheckBoxSwitchesTheOtherControls)
 
 TEST_F(PanelTest, EnableByteOtherThanOneCountsAsOn)
 {
-	SettingsBytes stored;
+	SettingsFile stored;
 	stored.enable = 2;
 	WriteSettings(stored.Encode());
 	StartComponent();
@@ -487,7 +486,7 @@ class PanelStoredFactorTest : public PanelTest,
 TEST_P(PanelStoredFactorTest, LastsUntilTheSliderReports)
 {
 	const StoredFactorCase& testCase = GetParam();
-	SettingsBytes stored;
+	SettingsFile stored;
 	stored.acceleration = testCase.stored;
 	WriteSettings(stored.Encode());
 	StartComponent();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "ScratchDirectory.h"
+#include "SettingsFile.h"
 #include "XvfbServer.h"
 
 
@@ -29,33 +30,6 @@ const std::string kBinaryDir = BE_TEST_BINARY_DIR;
 const std::string kPanel = kBinaryDir + "/app/TavrelSettings";
 const std::string kComponent = kBinaryDir + "/tools/component/tavrel-component";
 const std::string kInput = kBinaryDir + "/tools/input/be-input";
-
-
-struct SettingsFile {
-	bool	valid = false;
-	uint32_t toggleMask = 0;
-	float	x = 0;
-	float	y = 0;
-};
-
-
-SettingsFile
-ReadSettings(const std::string& path)
-{
-	SettingsFile settings;
-	unsigned char bytes[21];
-	FILE* file = fopen(path.c_str(), "rb");
-	if (file == NULL)
-		return settings;
-	settings.valid = fread(bytes, 1, sizeof(bytes), file) == sizeof(bytes);
-	fclose(file);
-	// Little-endian, as the file is on every host.
-	settings.toggleMask = bytes[0] | bytes[1] << 8 | bytes[2] << 16
-		| (uint32_t)bytes[3] << 24;
-	memcpy(&settings.x, bytes + 13, 4);
-	memcpy(&settings.y, bytes + 17, 4);
-	return settings;
-}
 
 
 struct Frame {
@@ -167,7 +141,7 @@ TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 	EXPECT_EQ(geometry.height, (int)(windowFrame.bottom - windowFrame.top) + 1);
 
 	// Click the middle of "Option", in screen coordinates of this window.
-	SettingsFile before = ReadSettings(fSettingsPath);
+	std::optional<SettingsFile> before = SettingsFile::Read(fSettingsPath);
 	int clickX = geometry.x + (int)((option.left + option.right) / 2
 		- windowFrame.left);
 	int clickY = geometry.y + (int)((option.top + option.bottom) / 2
@@ -175,10 +149,11 @@ TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 	Xdotool({"mousemove", std::to_string(clickX), std::to_string(clickY)});
 	Xdotool({"click", "1"});
 	EXPECT_TRUE(component.WaitForOutput("'tvPC'")) << component.Output();
-	SettingsFile after = ReadSettings(fSettingsPath);
-	ASSERT_TRUE(after.valid);
-	EXPECT_EQ(after.toggleMask ^ (before.valid ? before.toggleMask : after.toggleMask
-		^ 0x40), 0x40u) << "the Option bit did not change";
+	std::optional<SettingsFile> after = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(after.has_value());
+	// Without a file before the click, the panel started from the defaults.
+	EXPECT_EQ(after->toggleMask ^ before.value_or(SettingsFile()).toggleMask, 0x40u)
+		<< "the Option bit did not change";
 
 	// The user drags the window somewhere else, then closes it.
 	Xdotool({"windowmove", std::to_string(window), "200", "150"});
@@ -192,8 +167,8 @@ TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 	Xdotool({"key", "alt+w"});
 
 	EXPECT_EQ(panel.Wait(10000), 0) << "the panel did not end after Alt+W";
-	SettingsFile closed = ReadSettings(fSettingsPath);
-	ASSERT_TRUE(closed.valid);
-	EXPECT_EQ(closed.x, 200.0f);
-	EXPECT_EQ(closed.y, 150.0f);
+	std::optional<SettingsFile> closed = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(closed.has_value());
+	EXPECT_EQ(closed->cornerX, 200.0f);
+	EXPECT_EQ(closed->cornerY, 150.0f);
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "ScratchDirectory.h"
+#include "SettingsFile.h"
 #include "Subprocess.h"
 
 
@@ -29,34 +30,6 @@ const std::string kPanel = kBinaryDir + "/app/TavrelSettings";
 const std::string kComponent = kBinaryDir + "/tools/component/tavrel-component";
 
 const long kDeadline = 10000;
-
-
-struct Settings {
-	bool		valid = false;
-	uint32_t	toggleMask = 0;
-	float		acceleration = 0;
-	float		x = 0;
-	float		y = 0;
-};
-
-
-Settings
-ReadSettings(const std::string& path)
-{
-	Settings settings;
-	unsigned char bytes[21];
-	FILE* file = fopen(path.c_str(), "rb");
-	if (file == NULL)
-		return settings;
-	settings.valid = fread(bytes, 1, sizeof(bytes), file) == sizeof(bytes);
-	fclose(file);
-	settings.toggleMask = bytes[0] | bytes[1] << 8 | bytes[2] << 16
-		| (uint32_t)bytes[3] << 24;
-	memcpy(&settings.acceleration, bytes + 9, 4);
-	memcpy(&settings.x, bytes + 13, 4);
-	memcpy(&settings.y, bytes + 17, 4);
-	return settings;
-}
 
 
 size_t
@@ -277,21 +250,23 @@ TEST_F(TerminalPanelTest, KeysAndClicksChangeTheSettingsAndEscGivesTheTerminalBa
 	// The check box starts with the focus; Tab goes on to "Shift".
 	pane.Keys({"Tab", "Space"});
 	ASSERT_TRUE(WaitForNotifications(component, 1)) << component.Output();
-	Settings settings = ReadSettings(fSettingsPath);
-	ASSERT_TRUE(settings.valid);
-	EXPECT_EQ(settings.toggleMask & 0x01, 0x01u);
+	std::optional<SettingsFile> settings = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(settings.has_value());
+	EXPECT_EQ(settings->toggleMask & 0x01, 0x01u);
 	EXPECT_TRUE(pane.WaitFor("[x] Shift", &screen)) << screen;
 
 	// On to the slider, past the other four check boxes.
 	pane.Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Right"});
 	ASSERT_TRUE(WaitForNotifications(component, 2)) << component.Output();
-	EXPECT_EQ(ReadSettings(fSettingsPath).acceleration, 30.0f);
+	EXPECT_EQ(SettingsFile::Read(fSettingsPath).value_or(SettingsFile()).acceleration,
+		30.0f);
 	// The status line has the focused control's whole label and value.
 	EXPECT_TRUE(pane.WaitFor("Acceleration Factor: 30 (0 to 40)", &screen))
 		<< screen;
 	pane.Keys({"Home"});
 	ASSERT_TRUE(WaitForNotifications(component, 3)) << component.Output();
-	EXPECT_EQ(ReadSettings(fSettingsPath).acceleration, 0.0f);
+	EXPECT_EQ(SettingsFile::Read(fSettingsPath).value_or(SettingsFile()).acceleration,
+		0.0f);
 
 	// A click on "Control".
 	int column, row;
@@ -300,24 +275,25 @@ TEST_F(TerminalPanelTest, KeysAndClicksChangeTheSettingsAndEscGivesTheTerminalBa
 	pane.Mouse(TmuxPane::kPress, column + 1, row);
 	pane.Mouse(TmuxPane::kRelease, column + 1, row);
 	ASSERT_TRUE(WaitForNotifications(component, 4)) << component.Output();
-	EXPECT_EQ(ReadSettings(fSettingsPath).toggleMask & 0x04, 0x04u);
+	EXPECT_EQ(SettingsFile::Read(fSettingsPath).value_or(SettingsFile()).toggleMask & 0x04,
+		0x04u);
 	EXPECT_TRUE(pane.WaitFor("[x] Co", &screen)) << screen;
 
 	pane.Keys({"Escape"});
 	ExpectTerminalRestored(pane);
-	settings = ReadSettings(fSettingsPath);
-	ASSERT_TRUE(settings.valid);
+	settings = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(settings.has_value());
 	// Opened centred on the 640 x 384 pixel screen, and saved there.
-	EXPECT_GT(settings.x, 0);
-	EXPECT_LT(settings.x, 640);
-	EXPECT_GT(settings.y, 0);
-	EXPECT_LT(settings.y, 384);
+	EXPECT_GT(settings->cornerX, 0);
+	EXPECT_LT(settings->cornerX, 640);
+	EXPECT_GT(settings->cornerY, 0);
+	EXPECT_LT(settings->cornerY, 384);
 }
 
 
 TEST_F(TerminalPanelTest, AltArrowsMoveTheWindowByACellAndTheCornerIsSaved)
 {
-	Settings first;
+	std::optional<SettingsFile> first;
 	int column = 0, row = 0;
 	{
 		TmuxPane pane;
@@ -327,8 +303,8 @@ TEST_F(TerminalPanelTest, AltArrowsMoveTheWindowByACellAndTheCornerIsSaved)
 		ASSERT_TRUE(FindCell(screen, "Tavrel Settings", &column, &row));
 		pane.Keys({"C-w"});
 		ExpectTerminalRestored(pane);
-		first = ReadSettings(fSettingsPath);
-		ASSERT_TRUE(first.valid);
+		first = SettingsFile::Read(fSettingsPath);
+		ASSERT_TRUE(first.has_value());
 	}
 
 	// The second start opens at the saved corner, in the same cells.
@@ -357,10 +333,10 @@ TEST_F(TerminalPanelTest, AltArrowsMoveTheWindowByACellAndTheCornerIsSaved)
 
 	pane.Keys({"Escape"});
 	ExpectTerminalRestored(pane);
-	Settings second = ReadSettings(fSettingsPath);
-	ASSERT_TRUE(second.valid);
-	EXPECT_EQ(second.x, first.x - 8);
-	EXPECT_EQ(second.y, first.y + 16);
+	std::optional<SettingsFile> second = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(second.has_value());
+	EXPECT_EQ(second->cornerX, first->cornerX - 8);
+	EXPECT_EQ(second->cornerY, first->cornerY + 16);
 }
 
 
@@ -405,10 +381,10 @@ TEST_F(TerminalPanelTest, OpensAtTheStoredCornerAndATitleBarDragIsSavedOnCtrlC)
 	// Ctrl-C is SIGINT, which the application turns into a quit.
 	pane.Keys({"C-c"});
 	ExpectTerminalRestored(pane);
-	Settings settings = ReadSettings(fSettingsPath);
-	ASSERT_TRUE(settings.valid);
-	EXPECT_EQ(settings.x, 200.0f - 16);
-	EXPECT_EQ(settings.y, 100.0f - 16);
+	std::optional<SettingsFile> settings = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(settings.has_value());
+	EXPECT_EQ(settings->cornerX, 200.0f - 16);
+	EXPECT_EQ(settings->cornerY, 100.0f - 16);
 }
 
 
