@@ -19,10 +19,20 @@
 #include "SliderValue.h"
 
 
+// The slider's range; the component takes factors from 0 to 40.
 static const float kMinAcceleration = 0.0f;
 static const float kMaxAcceleration = 40.0f;
+// What a slider value outside that range is stored as. It is deliberately
+// not the record's default of 20: the panel has always stored 10 here.
 static const float kOutOfRangeAcceleration = 10.0f;
+// The box falls back to this mask when the last key is cleared. 32 is
+// B_NUM_LOCK, which none of the five boxes stands for, so clearing the last
+// key leaves all five clear and the component sees a mask of 0.
 static const uint32 kBoxDefaultMask = 32;
+// The slider's end labels as the panel has always shown them: "Mix" is the
+// historical wording of the minimum end, kept so users see what they know.
+static const char* const kMinLimitLabel = "Mix";
+static const char* const kMaxLimitLabel = "Max";
 
 
 SettingsWin::SettingsWin()
@@ -69,7 +79,7 @@ SettingsWin::SettingsWin()
 	fAccelSlider->SetHashMarks(B_HASH_MARKS_BOTTOM);
 	fAccelSlider->SetHashMarkCount(5);
 	fAccelSlider->SetValue(SliderValueFor(fPrefs.fAcceleration));
-	fAccelSlider->SetLimitLabels("Mix", "Max");
+	fAccelSlider->SetLimitLabels(kMinLimitLabel, kMaxLimitLabel);
 	fAccelSlider->ResizeToPreferred();
 	fAccelSlider->ResizeTo(boxFrame.Width() - 2,
 		fAccelSlider->Frame().Height());
