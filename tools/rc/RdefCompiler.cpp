@@ -13,9 +13,11 @@
 
 #include <TypeConstants.h>
 
+#include <ResourceFormat.h>
+
+#include "FileIO.h"
 #include "RdefLexer.h"
-#include "ResourceFile.h"
-#include "ResourceFormat.h"
+#include "TypeCode.h"
 
 
 namespace BPrivate {

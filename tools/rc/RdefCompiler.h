@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "ResourceItem.h"
+#include <ResourceItem.h>
 
 
 namespace BPrivate {

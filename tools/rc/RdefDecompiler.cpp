@@ -10,6 +10,7 @@
 #include <TypeConstants.h>
 
 #include "RdefCompiler.h"
+#include "TypeCode.h"
 
 
 namespace BPrivate {

@@ -11,7 +11,7 @@
 
 #include <limits>
 
-#include "ResourceFile.h"
+#include "FileIO.h"
 
 
 namespace BPrivate {

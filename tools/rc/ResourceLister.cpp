@@ -10,7 +10,9 @@
 
 #include <TypeConstants.h>
 
-#include "ResourceFormat.h"
+#include <ResourceFormat.h>
+
+#include "TypeCode.h"
 
 
 namespace BPrivate {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "ResourceFile.h"
+#include <ResourceFile.h>
 
 
 namespace BPrivate {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "ResourceItem.h"
+#include <ResourceItem.h>
 
 
 namespace BPrivate {

@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: MIT
-/*
- * Shared formatting of four-character codes for messages and listings.
- */
-#include "ByteIO.h"
+#include "TypeCode.h"
 
 #include <ctype.h>
 #include <stdio.h>

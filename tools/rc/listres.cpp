@@ -5,6 +5,7 @@
  */
 #include <stdio.h>
 
+#include "FileIO.h"
 #include "RdefDecompiler.h"
 #include "ResourceLister.h"
 

@@ -7,8 +7,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <ResourceFile.h>
+
+#include "FileIO.h"
 #include "RdefCompiler.h"
-#include "ResourceFile.h"
+#include "ResourceAttacher.h"
 #include "ResourceWriter.h"
 
 

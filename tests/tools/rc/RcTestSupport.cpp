@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FileIO.h"
 #include "RdefCompiler.h"
-#include "ResourceFile.h"
 
 
 namespace BPrivate {

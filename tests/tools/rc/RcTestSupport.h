@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourceItem.h"
+#include <ResourceItem.h>
 
 
 namespace BPrivate {

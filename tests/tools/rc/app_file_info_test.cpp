@@ -13,7 +13,7 @@
 
 #include "RcTestSupport.h"
 #include "RdefCompiler.h"
-#include "ResourceFile.h"
+#include "ResourceAttacher.h"
 #include "ResourceWriter.h"
 
 

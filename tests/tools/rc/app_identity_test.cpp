@@ -17,7 +17,7 @@
 
 #include "RcTestSupport.h"
 #include "RdefCompiler.h"
-#include "ResourceFile.h"
+#include "ResourceAttacher.h"
 #include "ResourceWriter.h"
 
 

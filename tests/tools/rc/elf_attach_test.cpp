@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ResourceFile.h>
+
 #include "RcTestSupport.h"
-#include "ResourceFile.h"
+#include "ResourceAttacher.h"
 #include "ResourceWriter.h"
 
 

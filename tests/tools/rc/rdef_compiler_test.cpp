@@ -5,11 +5,13 @@
  */
 #include <gtest/gtest.h>
 
+#include <ResourceFile.h>
+
 #include "RcTestSupport.h"
 #include "RdefCompiler.h"
 #include "RdefDecompiler.h"
-#include "ResourceFile.h"
 #include "ResourceWriter.h"
+#include "TypeCode.h"
 
 
 using namespace BPrivate;

@@ -12,12 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ElfImage.h>
+#include <ResourceFile.h>
+#include <ResourceFormat.h>
+#include <ResourceReader.h>
+
 #include "RcTestSupport.h"
-#include "ElfImage.h"
 #include "RdefCompiler.h"
-#include "ResourceFile.h"
-#include "ResourceFormat.h"
-#include "ResourceReader.h"
 #include "ResourceWriter.h"
 
 

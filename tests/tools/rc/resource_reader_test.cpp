@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ResourceFile.h>
+#include <ResourceFormat.h>
+
 #include "RcTestSupport.h"
-#include "ResourceFile.h"
-#include "ResourceFormat.h"
 #include "ResourceWriter.h"
 
 

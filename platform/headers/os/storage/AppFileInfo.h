@@ -16,6 +16,10 @@
 class BFile;
 class BResources;
 
+namespace BPrivate {
+	class AppFile;
+}
+
 
 enum version_kind {
 	B_APP_VERSION_KIND,
@@ -63,6 +67,10 @@ public:
 									version_kind kind) const;
 
 private:
+	// The kits' reader of an executable asks for an icon's own bits, which
+	// the public API hands out only inside a BBitmap.
+	friend class BPrivate::AppFile;
+
 								BAppFileInfo(const BAppFileInfo&);
 			BAppFileInfo&		operator=(const BAppFileInfo&);
 
@@ -70,6 +78,7 @@ private:
 									char* string) const;
 			const void*			_Find(type_code type, const char* name,
 									int32 id, size_t* size) const;
+			const uint8*		_IconBits(int32 size, size_t* length) const;
 
 			std::unique_ptr<BResources> fResources;
 			status_t			fInitStatus;

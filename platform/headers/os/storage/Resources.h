@@ -65,8 +65,6 @@ private:
 								BResources(const BResources&);
 			BResources&			operator=(const BResources&);
 
-			status_t			_SetTo(const uint8* bytes, size_t size);
-
 			std::unique_ptr<BPrivate::ResourceData> fData;
 			status_t			fInitStatus;
 };

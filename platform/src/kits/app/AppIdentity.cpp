@@ -13,7 +13,6 @@
 #include <limits.h>
 #include <poll.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,7 +20,7 @@
 
 #include <AppDefs.h>
 
-#include "ResourceFile.h"
+#include <AppFile.h>
 
 
 namespace BPrivate {
@@ -50,67 +49,26 @@ struct ExecutableIdentity {
 };
 
 
-// Looks a resource up by type and name, then insists on its usual id.
-const ResourceItem*
-find_resource(const ResourceList& items, type_code type, const char* name,
-	int32 id)
-{
-	for (const ResourceItem& item : items) {
-		if (item.type == type && item.name == name)
-			return item.id == id ? &item : NULL;
-	}
-	return NULL;
-}
+// The executable "/proc/self/exe" names is the running one, which the kits
+// read once for all of them.
+const char* const kRunningExecutable = "/proc/self/exe";
 
 
-status_t
-read_identity(const char* path, ExecutableIdentity& identity, std::string& error)
+// What BAppFileInfo finds: items of the wrong size or id do not count.
+void
+read_identity(const AppFile& file, ExecutableIdentity& identity)
 {
-	int fd = open(path, O_RDONLY | O_CLOEXEC);
-	if (fd < 0) {
-		error = strerror(errno);
-		return B_ENTRY_NOT_FOUND;
-	}
-	SocketDescriptor file(fd);
 	struct stat st;
-	if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-		error = "not a regular file";
-		return B_BAD_VALUE;
+	if (file.GetStat(&st) == B_OK) {
+		identity.device = st.st_dev;
+		identity.inode = st.st_ino;
 	}
-	identity.device = st.st_dev;
-	identity.inode = st.st_ino;
-	if (st.st_size == 0)
-		return B_OK;
-
-	// Mapped, not read: only the headers and the block at the end are
-	// touched, however large the executable is.
-	void* mapping = mmap(NULL, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
-	if (mapping == MAP_FAILED) {
-		error = strerror(errno);
-		return B_IO_ERROR;
-	}
-	ResourceList items;
-	ResourceFileInfo info;
-	status_t status = read_resources((const uint8*)mapping, (size_t)st.st_size,
-		items, info, error);
-	munmap(mapping, (size_t)st.st_size);
-	if (status != B_OK)
-		return status;
-
-	const ResourceItem* signature = find_resource(items, 'MIMS', "BEOS:APP_SIG", 1);
-	if (signature != NULL) {
-		const ByteVector& data = signature->data;
+	char signature[B_MIME_TYPE_LENGTH];
+	if (file.Info().GetSignature(signature) == B_OK) {
 		identity.hasSignature = true;
-		identity.signature.assign(data.begin(), data.end());
-		identity.signature.resize(strnlen(identity.signature.c_str(),
-			identity.signature.size()));
+		identity.signature = signature;
 	}
-	const ResourceItem* flags = find_resource(items, 'APPF', "BEOS:APP_FLAGS", 1);
-	if (flags != NULL && flags->data.size() == 4) {
-		identity.hasFlags = true;
-		identity.flags = read_uint32(flags->data.data(), false);
-	}
-	return B_OK;
+	identity.hasFlags = file.Info().GetAppFlags(&identity.flags) == B_OK;
 }
 
 
@@ -263,19 +221,24 @@ check_app_identity_of(const char* executable, const char* signature,
 	if (executable == NULL)
 		return B_BAD_VALUE;
 
+	std::unique_ptr<AppFile> other;
+	if (strcmp(executable, kRunningExecutable) != 0) {
+		other.reset(new(std::nothrow) AppFile(executable));
+		if (!other)
+			return B_NO_MEMORY;
+	}
+	const AppFile& file = other ? *other : AppFile::Running();
 	ExecutableIdentity found;
-	std::string error;
-	status_t readStatus = read_identity(executable, found, error);
+	read_identity(file, found);
 	// Notes name the program by its file, not by the /proc link.
 	char target[PATH_MAX];
-	ssize_t length = strcmp(executable, "/proc/self/exe") == 0
-		? readlink(executable, target, sizeof(target) - 1) : -1;
+	ssize_t length = !other ? readlink(executable, target, sizeof(target) - 1) : -1;
 	if (length > 0) {
 		target[length] = '\0';
 		executable = target;
 	}
-	if (readStatus != B_OK)
-		note(diagnostics, executable, "cannot read its resources: " + error);
+	if (file.InitCheck() != B_OK)
+		note(diagnostics, executable, "cannot read its resources: " + file.Failure());
 	if (found.hasSignature && signature != NULL
 		&& found.signature != signature) {
 		note(diagnostics, executable, "the application's signature \""
@@ -343,8 +306,8 @@ status_t
 check_app_identity(const char* signature, AppIdentity::RelaunchHandler handler,
 	std::unique_ptr<AppIdentity>& identity)
 {
-	return check_app_identity_of("/proc/self/exe", signature, std::move(handler),
-		identity, stderr);
+	return check_app_identity_of(kRunningExecutable, signature,
+		std::move(handler), identity, stderr);
 }
 
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 /*
- * The icon is read from the file once and kept for the life of the
- * process: every window of an application shows the same one, and the
- * executable does not change under a running process.
+ * The icon comes from the executable's BAppFileInfo, which the kits read
+ * once for the process, and is converted once: every window of an
+ * application shows the same one, and the executable does not change
+ * under a running process.
  */
 #include <AppIcon.h>
 
 #include <GraphicsDefs.h>
-#include <Resources.h>
+
+#include <AppFile.h>
 #include <SystemPalette.h>
-#include <TypeConstants.h>
 
 
 namespace BPrivate {
@@ -18,24 +19,37 @@ namespace BPrivate {
 namespace {
 
 
-const type_code kLargeIconType = 'ICON';
-const type_code kMiniIconType = 'MICN';
 const int32 kLargeIconSize = 32;
 const int32 kMiniIconSize = 16;
 
 
 bool
-load_icon(BResources& resources, type_code type, const char* name, int32 size,
-	AppIcon& icon)
+load_icon(const AppFile& file, int32 size, AppIcon& icon)
 {
-	size_t length = 0;
-	const void* bits = resources.LoadResource(type, name, &length);
-	if (bits == NULL || length != (size_t)size * size)
+	const uint8* bits = file.IconBits(size);
+	if (bits == NULL)
 		return false;
+	size_t length = (size_t)size * size;
 	icon.size = size;
 	icon.pixels.resize(length);
-	cmap8_to_argb((const uint8*)bits, length, icon.pixels.data());
+	cmap8_to_argb(bits, length, icon.pixels.data());
 	return true;
+}
+
+
+status_t
+read_icon(const AppFile& file, AppIcon& icon)
+{
+	icon = AppIcon();
+	status_t status = file.InitCheck();
+	if (status != B_OK)
+		return status;
+	if (load_icon(file, kLargeIconSize, icon)
+		|| load_icon(file, kMiniIconSize, icon)) {
+		return B_OK;
+	}
+	icon = AppIcon();
+	return B_NAME_NOT_FOUND;
 }
 
 
@@ -63,19 +77,8 @@ cmap8_to_argb(const uint8* bits, size_t length, uint32* pixels)
 status_t
 read_app_icon(const char* path, AppIcon& icon)
 {
-	icon = AppIcon();
-	BResources resources(path);
-	status_t status = resources.InitCheck();
-	if (status != B_OK)
-		return status;
-	if (load_icon(resources, kLargeIconType, "BEOS:L:STD_ICON", kLargeIconSize,
-			icon)
-		|| load_icon(resources, kMiniIconType, "BEOS:M:STD_ICON",
-			kMiniIconSize, icon)) {
-		return B_OK;
-	}
-	icon = AppIcon();
-	return B_NAME_NOT_FOUND;
+	AppFile file(path);
+	return read_icon(file, icon);
 }
 
 
@@ -84,7 +87,7 @@ running_app_icon()
 {
 	static const AppIcon sIcon = [] {
 		AppIcon icon;
-		read_app_icon("/proc/self/exe", icon);
+		read_icon(AppFile::Running(), icon);
 		return icon;
 	}();
 	return sIcon;

@@ -248,9 +248,10 @@ Desktop::AddWindow(BWindow* window, BRect frame)
 			false});
 	}
 	fBackend->OpenWindow(id, frame, window->Title(), window->Flags());
-	// Read now, while the process is still small: the executable is mapped
-	// for a moment, and that should not add to the peak the fonts and
-	// framebuffers make later. It is handed over once the window runs.
+	// Made now, while the process is still small, so that reading the
+	// executable (unless the application already did) and converting the
+	// icon do not add to the peak the fonts and framebuffers make later.
+	// It is handed over once the window runs.
 	running_app_icon();
 	return id;
 }

@@ -13,6 +13,10 @@
 
 
 static const uint32 kVersionRecordSize = sizeof(version_info);
+static const int32 kLargeIconSize = 32;
+static const int32 kMiniIconSize = 16;
+// The id both standard icons have.
+static const int32 kIconID = 101;
 
 
 BAppFileInfo::BAppFileInfo()
@@ -151,4 +155,21 @@ BAppFileInfo::_Find(type_code type, const char* name, int32 id,
 		return NULL;
 	}
 	return fResources->LoadResource(type, name, size);
+}
+
+
+const uint8*
+BAppFileInfo::_IconBits(int32 size, size_t* length) const
+{
+	if (size != kLargeIconSize && size != kMiniIconSize)
+		return NULL;
+	const bool large = size == kLargeIconSize;
+	size_t found = 0;
+	const void* bits = _Find(large ? 'ICON' : 'MICN',
+		large ? "BEOS:L:STD_ICON" : "BEOS:M:STD_ICON", kIconID, &found);
+	if (bits == NULL || found != (size_t)(size * size))
+		return NULL;
+	if (length != NULL)
+		*length = found;
+	return (const uint8*)bits;
 }

@@ -1,23 +1,21 @@
 // SPDX-License-Identifier: MIT
 /*
  * Reading is done once, at SetTo(): the whole list is parsed with the
- * platform's resource reader and kept, so every lookup afterwards is a walk
- * of a short list in index order (the first match wins, as on BeOS).
+ * storage kit's resource reader and kept, so every lookup afterwards is a
+ * walk of a short list in index order (the first match wins, as on BeOS).
+ * The reader reads only the file's headers and its block, so an executable
+ * is never pulled into memory whole.
  */
 #include <Resources.h>
 
-#include <fcntl.h>
-#include <stdint.h>
 #include <string.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <new>
 
 #include <File.h>
 
-#include "ResourceFile.h"
+#include <ResourceFile.h>
 
 
 namespace BPrivate {
@@ -71,33 +69,21 @@ BResources::SetTo(const BFile* file, bool clobber)
 	if (clobber)
 		return fInitStatus = B_UNSUPPORTED;
 
-	off_t size = 0;
-	status_t status = file->GetSize(&size);
-	if (status != B_OK)
-		return fInitStatus = status;
-	if (size < 0 || (uint64)size > (uint64)SIZE_MAX)
+	std::unique_ptr<BPrivate::ResourceData> data(
+		new(std::nothrow) BPrivate::ResourceData);
+	if (!data)
 		return fInitStatus = B_NO_MEMORY;
-
-	BPrivate::ByteVector bytes;
-	try {
-		bytes.resize((size_t)size);
-	} catch (...) {
-		return fInitStatus = B_NO_MEMORY;
-	}
 	// Positioned reads leave the file as it was, so reading through a const
 	// object is safe.
 	BFile* readable = const_cast<BFile*>(file);
-	size_t done = 0;
-	while (done < bytes.size()) {
-		ssize_t got = readable->ReadAt((off_t)done, bytes.data() + done,
-			bytes.size() - done);
-		if (got < 0)
-			return fInitStatus = (status_t)got;
-		if (got == 0)
-			return fInitStatus = B_IO_ERROR;
-		done += (size_t)got;
-	}
-	return fInitStatus = _SetTo(bytes.data(), bytes.size());
+	BPrivate::ResourceFileInfo info;
+	std::string error;
+	status_t status = BPrivate::read_resources(*readable, data->items, info,
+		error);
+	if (status != B_OK)
+		return fInitStatus = status;
+	fData = std::move(data);
+	return fInitStatus = B_OK;
 }
 
 
@@ -112,25 +98,6 @@ BResources::SetTo(const char* path, bool clobber)
 		Unset();
 		return fInitStatus = B_UNSUPPORTED;
 	}
-
-	// Mapping the file touches only the pages the reader looks at (the ELF
-	// headers and the block at the end), where reading would pull a whole
-	// executable into memory.
-	int fd = open(path, O_RDONLY | O_CLOEXEC);
-	struct stat st;
-	if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-		void* mapping = mmap(NULL, (size_t)st.st_size, PROT_READ, MAP_PRIVATE,
-			fd, 0);
-		close(fd);
-		if (mapping != MAP_FAILED) {
-			Unset();
-			fInitStatus = _SetTo((const uint8*)mapping, (size_t)st.st_size);
-			munmap(mapping, (size_t)st.st_size);
-			return fInitStatus;
-		}
-	} else if (fd >= 0)
-		close(fd);
-
 	BFile file(path, B_READ_ONLY);
 	return SetTo(&file, clobber);
 }
@@ -295,22 +262,4 @@ BResources::GetResourceInfo(type_code byType, const char* andName,
 		}
 	}
 	return false;
-}
-
-
-status_t
-BResources::_SetTo(const uint8* bytes, size_t size)
-{
-	std::unique_ptr<BPrivate::ResourceData> data(
-		new(std::nothrow) BPrivate::ResourceData);
-	if (!data)
-		return B_NO_MEMORY;
-	BPrivate::ResourceFileInfo info;
-	std::string error;
-	status_t status = BPrivate::read_resources(bytes, size, data->items, info,
-		error);
-	if (status != B_OK)
-		return status;
-	fData = std::move(data);
-	return B_OK;
 }

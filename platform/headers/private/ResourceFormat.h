@@ -3,8 +3,8 @@
  * Fixed numbers of the x86 resource block: magic, region offsets and sizes,
  * and the three-word fill pattern that marks unused words.
  */
-#ifndef _RC_RESOURCE_FORMAT_H
-#define _RC_RESOURCE_FORMAT_H
+#ifndef _RESOURCE_FORMAT_H
+#define _RESOURCE_FORMAT_H
 
 
 #include <SupportDefs.h>
@@ -74,4 +74,4 @@ uint32 info_table_checksum(const uint8* bytes, size_t size);
 }	// namespace BPrivate
 
 
-#endif	// _RC_RESOURCE_FORMAT_H
+#endif	// _RESOURCE_FORMAT_H

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 /*
  * Sections of type NOBITS take no room in the file and segments count by
- * their file size, so .bss never moves the end.
+ * their file size, so .bss never moves the end. The header tables are read
+ * a window of entries at a time: a table may be as large as the file.
  */
-#include "ElfImage.h"
+#include <ElfImage.h>
 
 #include <string.h>
 
 #include <algorithm>
 
-#include "ByteIO.h"
+#include <ByteIO.h>
+
+#include "MemoryReader.h"
+#include "ReadAt.h"
 
 
 namespace BPrivate {
@@ -21,6 +25,10 @@ namespace {
 const uint32 kPtNull = 0;
 const uint32 kShtNull = 0;
 const uint32 kShtNoBits = 8;
+
+const uint64 kHeaderSize32 = 52;
+const uint64 kHeaderSize64 = 64;
+const size_t kTableWindow = 64 * 1024;
 
 
 class FieldReader {
@@ -52,10 +60,62 @@ private:
 };
 
 
+// The entries of a header table that lies inside the file, in order.
+class TableReader {
+public:
+	TableReader(BPositionIO& file, uint64 offset, uint64 entrySize,
+			uint64 count)
+		:
+		fFile(file),
+		fOffset(offset),
+		fEntrySize(entrySize),
+		fCount(count),
+		fPerWindow(std::max<uint64>(1, kTableWindow / entrySize)),
+		fFirst(0),
+		fLoaded(0)
+	{
+	}
+
+	status_t Entry(uint64 index, const uint8** entry)
+	{
+		if (index < fFirst || index >= fFirst + fLoaded) {
+			fFirst = index;
+			fLoaded = std::min(fPerWindow, fCount - index);
+			status_t status = read_at(fFile, fOffset + index * fEntrySize,
+				(size_t)(fLoaded * fEntrySize), fWindow);
+			if (status != B_OK) {
+				fLoaded = 0;
+				return status;
+			}
+		}
+		*entry = fWindow.data() + (index - fFirst) * fEntrySize;
+		return B_OK;
+	}
+
+private:
+	BPositionIO&	fFile;
+	uint64			fOffset;
+	uint64			fEntrySize;
+	uint64			fCount;
+	uint64			fPerWindow;
+	uint64			fFirst;
+	uint64			fLoaded;
+	ByteVector		fWindow;
+};
+
+
 bool
 fits(uint64 offset, uint64 length, uint64 size)
 {
 	return offset <= size && length <= size - offset;
+}
+
+
+status_t
+read_failed(std::string& error, status_t status)
+{
+	error = "cannot read the ELF headers";
+	return status;
 }
 
 
@@ -73,8 +133,23 @@ status_t
 read_elf_layout(const uint8* bytes, size_t size, ElfLayout& layout,
 	std::string& error)
 {
+	MemoryReader file(bytes, size);
+	return read_elf_layout(file, size, layout, error);
+}
+
+
+status_t
+read_elf_layout(BPositionIO& file, uint64 size, ElfLayout& layout,
+	std::string& error)
+{
 	layout = ElfLayout();
-	if (!is_elf(bytes, size) || size < 16) {
+	uint8 bytes[kHeaderSize64] = {};
+	const size_t headerBytes = (size_t)std::min<uint64>(size, sizeof(bytes));
+	status_t status = read_at(file, 0, bytes, headerBytes);
+	if (status != B_OK)
+		return read_failed(error, status);
+
+	if (!is_elf(bytes, headerBytes) || size < 16) {
 		error = "not an ELF file";
 		return B_BAD_DATA;
 	}
@@ -92,7 +167,7 @@ read_elf_layout(const uint8* bytes, size_t size, ElfLayout& layout,
 	}
 	layout.is64 = bytes[4] == 2;
 	layout.bigEndian = bytes[5] == 2;
-	const uint64 headerSize = layout.is64 ? 64 : 52;
+	const uint64 headerSize = layout.is64 ? kHeaderSize64 : kHeaderSize32;
 	if (size < headerSize) {
 		error = "file too short for an ELF header";
 		return B_BAD_DATA;
@@ -123,13 +198,18 @@ read_elf_layout(const uint8* bytes, size_t size, ElfLayout& layout,
 			return B_BAD_DATA;
 		}
 		end = std::max(end, phOffset + phEntrySize * phCount);
+		TableReader table(file, phOffset, phEntrySize, phCount);
 		for (uint64 i = 0; i < phCount; i++) {
-			uint64 entry = phOffset + i * phEntrySize;
-			if (elf.Word(entry) == kPtNull)
+			const uint8* entryBytes;
+			status = table.Entry(i, &entryBytes);
+			if (status != B_OK)
+				return read_failed(error, status);
+			FieldReader entry(entryBytes, layout.is64, layout.bigEndian);
+			if (entry.Word(0) == kPtNull)
 				continue;
-			uint64 offset = elf.Address(entry + 4, entry + 8);
-			uint64 fileSize = elf.Address(entry + 16, entry + 32);
-			uint64 align = elf.Address(entry + 28, entry + 48);
+			uint64 offset = entry.Address(4, 8);
+			uint64 fileSize = entry.Address(16, 32);
+			uint64 align = entry.Address(28, 48);
 			if (!fits(offset, fileSize, size)) {
 				error = "segment " + std::to_string(i)
 					+ " runs past the end of the file";
@@ -150,13 +230,18 @@ read_elf_layout(const uint8* bytes, size_t size, ElfLayout& layout,
 			return B_BAD_DATA;
 		}
 		end = std::max(end, shOffset + shEntrySize * shCount);
+		TableReader table(file, shOffset, shEntrySize, shCount);
 		for (uint64 i = 0; i < shCount; i++) {
-			uint64 entry = shOffset + i * shEntrySize;
-			uint32 type = elf.Word(entry + 4);
+			const uint8* entryBytes;
+			status = table.Entry(i, &entryBytes);
+			if (status != B_OK)
+				return read_failed(error, status);
+			FieldReader entry(entryBytes, layout.is64, layout.bigEndian);
+			uint32 type = entry.Word(4);
 			if (type == kShtNull || type == kShtNoBits)
 				continue;
-			uint64 offset = elf.Address(entry + 16, entry + 24);
-			uint64 sectionSize = elf.Address(entry + 20, entry + 32);
+			uint64 offset = entry.Address(16, 24);
+			uint64 sectionSize = entry.Address(20, 32);
 			if (offset < ehSize || !fits(offset, sectionSize, size)) {
 				error = "section " + std::to_string(i)
 					+ " lies outside the file";

@@ -3,13 +3,16 @@
  * Where the ELF data of a file ends, worked out from its headers alone: the
  * resource block goes after that point, whatever else follows in the file.
  */
-#ifndef _RC_ELF_IMAGE_H
-#define _RC_ELF_IMAGE_H
+#ifndef _ELF_IMAGE_H
+#define _ELF_IMAGE_H
 
 
 #include <string>
 
 #include <SupportDefs.h>
+
+
+class BPositionIO;
 
 
 namespace BPrivate {
@@ -30,7 +33,11 @@ bool is_elf(const uint8* bytes, size_t size);
 /*!	Fails with B_BAD_DATA and a message for headers the platform's reader
 	would refuse: an unknown class or version, entries too small, or any
 	table, segment or section reaching past the end of the file.
+	Only the ELF header and the two header tables are read from \a file,
+	whose first \a size bytes count.
 */
+status_t read_elf_layout(BPositionIO& file, uint64 size, ElfLayout& layout,
+	std::string& error);
 status_t read_elf_layout(const uint8* bytes, size_t size, ElfLayout& layout,
 	std::string& error);
 
@@ -38,4 +45,4 @@ status_t read_elf_layout(const uint8* bytes, size_t size, ElfLayout& layout,
 }	// namespace BPrivate
 
 
-#endif	// _RC_ELF_IMAGE_H
+#endif	// _ELF_IMAGE_H

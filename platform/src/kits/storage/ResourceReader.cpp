@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 /*
  * Every offset of the block is checked against the bytes that are really
- * there before it is used; a fault gives a message naming the offset.
+ * there before it is used; a fault gives a message naming the offset. The
+ * block is read in three pieces: its admin section (header and index), its
+ * info table, and the data of each resource that has an info.
  */
-#include "ResourceReader.h"
+#include <ResourceReader.h>
 
 #include <stdio.h>
 
-#include <map>
+#include <new>
 
-#include "ResourceFormat.h"
+#include <ResourceFormat.h>
+
+#include "MemoryReader.h"
+#include "ReadAt.h"
 
 
 namespace BPrivate {
@@ -35,6 +40,15 @@ fail(std::string& error, const std::string& message)
 }
 
 
+// A file that reads short has shrunk since its size was taken.
+status_t
+fail_read(std::string& error, status_t status, uint64 offset)
+{
+	error = "cannot read the resources at block offset " + hex(offset);
+	return status;
+}
+
+
 struct Entry {
 	uint32	offset;
 	uint32	size;
@@ -45,19 +59,18 @@ struct Entry {
 };
 
 
-}	// namespace
-
-
 status_t
-parse_resource_block(const uint8* block, size_t available, ResourceList& items,
-	ResourceBlockInfo& info, std::string& error)
+parse_block(BPositionIO& file, uint64 blockOffset, uint64 available,
+	ResourceList& items, ResourceBlockInfo& info, std::string& error)
 {
-	items.clear();
-	info = ResourceBlockInfo();
 	if (available < kResourcesHeaderSize)
 		return fail(error, "file too short for a resources header");
 
-	uint32 magic = read_uint32(block, false);
+	uint8 header[kResourcesHeaderSize];
+	status_t status = read_at(file, blockOffset, header, sizeof(header));
+	if (status != B_OK)
+		return fail_read(error, status, 0);
+	uint32 magic = read_uint32(header, false);
 	if (magic == kResourcesMagic)
 		info.bigEndian = false;
 	else if (magic == kResourcesMagicSwapped)
@@ -65,23 +78,32 @@ parse_resource_block(const uint8* block, size_t available, ResourceList& items,
 	else
 		return fail(error, "bad resources header magic " + hex(magic));
 	const bool be = info.bigEndian;
-	auto word = [block, be](uint64 offset) {
-		return read_uint32(block + offset, be);
-	};
 
-	info.headerCount = word(0x04);
+	info.headerCount = read_uint32(header + 0x04, be);
 	if (info.headerCount > kMaxResourceCount) {
 		return fail(error, "resource count " + std::to_string(info.headerCount)
 			+ " too large");
 	}
 	const uint32 indexSize = index_section_size(info.headerCount);
 	const uint32 unknownOffset = kIndexSectionOffset + indexSize;
-	if (word(0x08) != kIndexSectionOffset)
-		return fail(error, "bad index section offset " + hex(word(0x08)));
-	if (word(0x0C) != kResourcesHeaderSize + indexSize)
-		return fail(error, "bad admin section size " + hex(word(0x0C)));
+	if (read_uint32(header + 0x08, be) != kIndexSectionOffset) {
+		return fail(error, "bad index section offset "
+			+ hex(read_uint32(header + 0x08, be)));
+	}
+	if (read_uint32(header + 0x0C, be) != kResourcesHeaderSize + indexSize) {
+		return fail(error, "bad admin section size "
+			+ hex(read_uint32(header + 0x0C, be)));
+	}
 	if (available < (uint64)unknownOffset + kUnknownSectionSize)
 		return fail(error, "file too short for the index section");
+
+	ByteVector admin;
+	status = read_at(file, blockOffset, unknownOffset, admin);
+	if (status != B_OK)
+		return fail_read(error, status, 0);
+	auto word = [&admin, be](uint64 offset) {
+		return read_uint32(admin.data() + offset, be);
+	};
 	if (word(kIndexSectionOffset) != kIndexSectionOffset)
 		return fail(error, "bad index section offset in the index header");
 	if (word(kIndexSizeField) != indexSize)
@@ -129,10 +151,14 @@ parse_resource_block(const uint8* block, size_t available, ResourceList& items,
 	}
 	info.entryCount = (uint32)entries.size();
 
-	const uint8* table = block + info.infoTableOffset;
 	uint32 size = info.infoTableSize;
 	if (size < 8)
 		return fail(error, "info table shorter than 8 bytes");
+	ByteVector tableBytes;
+	status = read_at(file, blockOffset + info.infoTableOffset, size, tableBytes);
+	if (status != B_OK)
+		return fail_read(error, status, info.infoTableOffset);
+	const uint8* table = tableBytes.data();
 	if (read_uint32(table + size - 4, be) == 0) {
 		info.hasTableEnd = true;
 		size -= kInfoTableEndSize;
@@ -213,10 +239,43 @@ parse_resource_block(const uint8* block, size_t available, ResourceList& items,
 		item.type = entry.type;
 		item.id = entry.id;
 		item.name = entry.name;
-		item.data.assign(block + entry.offset, block + entry.offset + entry.size);
+		status = read_at(file, blockOffset + entry.offset, entry.size, item.data);
+		if (status != B_OK)
+			return fail_read(error, status, entry.offset);
 		items.push_back(std::move(item));
 	}
 	return B_OK;
+}
+
+
+}	// namespace
+
+
+status_t
+parse_resource_block(const uint8* block, size_t available, ResourceList& items,
+	ResourceBlockInfo& info, std::string& error)
+{
+	MemoryReader file(block, available);
+	return parse_resource_block(file, 0, available, items, info, error);
+}
+
+
+status_t
+parse_resource_block(BPositionIO& file, uint64 blockOffset, uint64 available,
+	ResourceList& items, ResourceBlockInfo& info, std::string& error)
+{
+	items.clear();
+	info = ResourceBlockInfo();
+	status_t status;
+	try {
+		status = parse_block(file, blockOffset, available, items, info, error);
+	} catch (const std::bad_alloc&) {
+		error = "not enough memory for the resources";
+		status = B_NO_MEMORY;
+	}
+	if (status != B_OK)
+		items.clear();
+	return status;
 }
 
 

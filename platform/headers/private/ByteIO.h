@@ -4,13 +4,12 @@
  * order. The resource format mixes both: the block follows the file's own
  * order, its checksum reads the bytes as big-endian groups.
  */
-#ifndef _RC_BYTE_IO_H
-#define _RC_BYTE_IO_H
+#ifndef _BYTE_IO_H
+#define _BYTE_IO_H
 
 
 #include <SupportDefs.h>
 
-#include <string>
 #include <vector>
 
 
@@ -77,13 +76,7 @@ append_uint16_le(ByteVector& bytes, uint16 value)
 }
 
 
-/*!	Four-character codes print as 'ABCD' when every byte is printable ASCII,
-	and as a hex number otherwise, so that no code is ever shown ambiguously.
-*/
-std::string type_code_string(uint32 code);
-
-
 }	// namespace BPrivate
 
 
-#endif	// _RC_BYTE_IO_H
+#endif	// _BYTE_IO_H

@@ -3,8 +3,8 @@
  * One resource as the tools handle it: its type, id, name and bytes. The
  * position in a list is the position in the file's index.
  */
-#ifndef _RC_RESOURCE_ITEM_H
-#define _RC_RESOURCE_ITEM_H
+#ifndef _RESOURCE_ITEM_H
+#define _RESOURCE_ITEM_H
 
 
 #include <string>
@@ -36,4 +36,4 @@ typedef std::vector<ResourceItem> ResourceList;
 }	// namespace BPrivate
 
 
-#endif	// _RC_RESOURCE_ITEM_H
+#endif	// _RESOURCE_ITEM_H

@@ -5,13 +5,16 @@
  * than the entries, infos in any order and tables without their end marker
  * are accepted; anything that would read outside the file is refused.
  */
-#ifndef _RC_RESOURCE_READER_H
-#define _RC_RESOURCE_READER_H
+#ifndef _RESOURCE_READER_H
+#define _RESOURCE_READER_H
 
 
 #include <string>
 
-#include "ResourceItem.h"
+#include <ResourceItem.h>
+
+
+class BPositionIO;
 
 
 namespace BPrivate {
@@ -32,13 +35,21 @@ struct ResourceBlockInfo {
 
 /*!	\a block points at the resources header; \a available counts the bytes
 	from there to the end of the file, which bounds every offset. Items come
-	back in index order; entries without an info are dropped.
+	back in index order; entries without an info are dropped. Anything
+	refused is B_BAD_DATA with a message naming what is wrong and where.
 */
 status_t parse_resource_block(const uint8* block, size_t available,
 	ResourceList& items, ResourceBlockInfo& info, std::string& error);
+
+/*!	The same for a block at \a blockOffset of \a file: only the block's
+	admin section, its info table and the data of its resources are read.
+*/
+status_t parse_resource_block(BPositionIO& file, uint64 blockOffset,
+	uint64 available, ResourceList& items, ResourceBlockInfo& info,
+	std::string& error);
 
 
 }	// namespace BPrivate
 
 
-#endif	// _RC_RESOURCE_READER_H
+#endif	// _RESOURCE_READER_H
