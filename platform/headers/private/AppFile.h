@@ -32,10 +32,10 @@ public:
 	// Of the open file, so also when its resources could not be read.
 			status_t			GetStat(struct stat* st) const;
 
-	//!	The B_CMAP8 bits of the large (32) or mini (16) icon, \a size
-	//!	squared of them, valid as long as this object; NULL when the file
-	//!	has no such icon of that size.
-			const uint8*		IconBits(int32 size) const;
+	//!	The B_CMAP8 bits of the large or mini icon, \a which squared of
+	//!	them, valid as long as this object; NULL when the file has no such
+	//!	icon of that size.
+			const uint8*		IconBits(icon_size which) const;
 
 	//!	The running executable, opened on the first call and kept for the
 	//!	life of the process: it does not change under a running program,

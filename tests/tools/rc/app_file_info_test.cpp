@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 /*
  * The storage kit's view of resources: BResources lookups and the identity
- * items BAppFileInfo reads, on our own files and on BeOS-era ones.
+ * items BAppFileInfo reads, on our own files and on BeOS-era ones, and what
+ * BNodeInfo, which would need attributes, refuses to pretend.
  */
 #include <string.h>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include <AppFileInfo.h>
 #include <File.h>
+#include <NodeInfo.h>
 #include <Resources.h>
 
 #include "RcTestSupport.h"
@@ -123,6 +128,94 @@ TEST_F(AppFileInfoTest, ItemsOfTheWrongIdOrSizeDoNotCount)
 	EXPECT_EQ(junkInfo.InitCheck(), B_BAD_DATA);
 	EXPECT_EQ(junkInfo.GetAppFlags(&flags), B_BAD_DATA);
 	EXPECT_EQ(BAppFileInfo(NULL).InitCheck(), B_BAD_VALUE);
+}
+
+
+TEST_F(AppFileInfoTest, ThroughItsBaseClassItReadsTheResources)
+{
+	ByteVector block;
+	std::string error;
+	ASSERT_EQ(build_resource_block(panel_resources(), block, error), B_OK);
+	std::string path = fDir.Path("panel.rsrc");
+	ASSERT_EQ(write_resource_file(path, block, error), B_OK);
+	BFile file(path.c_str(), B_READ_ONLY);
+
+	std::unique_ptr<BNodeInfo> info(new BAppFileInfo(&file));
+	ASSERT_EQ(info->InitCheck(), B_OK);
+	char type[B_MIME_TYPE_LENGTH];
+	ASSERT_EQ(info->GetType(type), B_OK);
+	EXPECT_STREQ(type, "application/x-vnd.Be-elfexecutable");
+	// The icon is there, but cannot be handed out without a BBitmap.
+	BBitmap* noBitmapClass = reinterpret_cast<BBitmap*>(type);
+	EXPECT_EQ(info->GetIcon(noBitmapClass, B_LARGE_ICON), B_UNSUPPORTED);
+	EXPECT_EQ(info->GetIcon(NULL, B_LARGE_ICON), B_BAD_VALUE);
+	EXPECT_EQ(info->SetType("text/plain"), B_UNSUPPORTED);
+
+	BFile thesaurus(fixture_path("beos/Thesaurus.rsrc").c_str(), B_READ_ONLY);
+	BAppFileInfo beos(&thesaurus);
+	EXPECT_EQ(beos.GetIcon(noBitmapClass, B_MINI_ICON), B_UNSUPPORTED);
+	EXPECT_EQ(static_cast<BNodeInfo&>(beos).GetType(type), B_ENTRY_NOT_FOUND);
+}
+
+
+TEST_F(AppFileInfoTest, NodeInfoNeverPretendsToKeepAttributes)
+{
+	std::string path = fDir.Path("plain");
+	write_bytes(path, ByteVector(16, 'p'));
+	BFile file(path.c_str(), B_READ_ONLY);
+	BNodeInfo info(&file);
+	ASSERT_EQ(info.InitCheck(), B_OK);
+	BNodeInfo unset;
+	EXPECT_EQ(unset.InitCheck(), B_NO_INIT);
+	BFile closed;
+	EXPECT_EQ(BNodeInfo(&closed).InitCheck(), B_BAD_VALUE);
+
+	char text[B_MIME_TYPE_LENGTH];
+	// Never dereferenced: no call gets that far without a BBitmap class.
+	BBitmap* bitmap = reinterpret_cast<BBitmap*>(text);
+	entry_ref* ref = reinterpret_cast<entry_ref*>(text);
+	struct Case {
+		const char*								call;
+		std::function<status_t(BNodeInfo&)>		run;
+		status_t								expected;
+	};
+	const Case kCases[] = {
+		{ "GetType", [&](BNodeInfo& i) { return i.GetType(text); }, B_UNSUPPORTED },
+		{ "GetType(NULL)", [&](BNodeInfo& i) { return i.GetType(NULL); },
+			B_BAD_VALUE },
+		{ "SetType", [&](BNodeInfo& i) { return i.SetType("text/plain"); },
+			B_UNSUPPORTED },
+		{ "GetIcon", [&](BNodeInfo& i) { return i.GetIcon(bitmap); }, B_UNSUPPORTED },
+		{ "GetIcon(NULL)", [&](BNodeInfo& i) { return i.GetIcon(NULL); },
+			B_BAD_VALUE },
+		{ "GetIcon(24)", [&](BNodeInfo& i) {
+			return i.GetIcon(bitmap, (icon_size)24); }, B_BAD_VALUE },
+		{ "SetIcon", [&](BNodeInfo& i) { return i.SetIcon(bitmap, B_MINI_ICON); },
+			B_UNSUPPORTED },
+		{ "GetPreferredApp", [&](BNodeInfo& i) { return i.GetPreferredApp(text); },
+			B_UNSUPPORTED },
+		{ "GetPreferredApp(verb 1)", [&](BNodeInfo& i) {
+			return i.GetPreferredApp(text, (app_verb)1); }, B_BAD_VALUE },
+		{ "SetPreferredApp", [&](BNodeInfo& i) {
+			return i.SetPreferredApp("application/x-vnd.Be-TRAK"); }, B_UNSUPPORTED },
+		{ "GetAppHint", [&](BNodeInfo& i) { return i.GetAppHint(ref); },
+			B_UNSUPPORTED },
+		{ "GetAppHint(NULL)", [&](BNodeInfo& i) { return i.GetAppHint(NULL); },
+			B_BAD_VALUE },
+		{ "SetAppHint", [&](BNodeInfo& i) { return i.SetAppHint(ref); },
+			B_UNSUPPORTED },
+		{ "GetTrackerIcon", [&](BNodeInfo& i) { return i.GetTrackerIcon(bitmap); },
+			B_UNSUPPORTED },
+		{ "GetTrackerIcon(NULL)", [&](BNodeInfo& i) {
+			return i.GetTrackerIcon(NULL); }, B_BAD_VALUE },
+	};
+	for (const Case& test : kCases) {
+		SCOPED_TRACE(test.call);
+		EXPECT_EQ(test.run(info), test.expected);
+		EXPECT_EQ(test.run(unset), B_NO_INIT);
+	}
+	EXPECT_EQ(BNodeInfo::GetTrackerIcon(NULL, bitmap), B_BAD_VALUE);
+	EXPECT_EQ(BNodeInfo::GetTrackerIcon(ref, bitmap, B_MINI_ICON), B_UNSUPPORTED);
 }
 
 

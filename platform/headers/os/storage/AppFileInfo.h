@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
  * An application's identity as its executable file carries it: signature,
- * file type, launch flags and version records, read from its resources.
+ * file type, launch flags, version records and icons, read from its
+ * resources (this implementation reads them only, and keeps no attributes).
  */
 #ifndef _APP_FILE_INFO_H
 #define _APP_FILE_INFO_H
@@ -9,10 +10,13 @@
 
 #include <memory>
 
+#include <Mime.h>
+#include <NodeInfo.h>
 #include <StorageDefs.h>
 #include <SupportDefs.h>
 
 
+class BBitmap;
 class BFile;
 class BResources;
 
@@ -48,23 +52,29 @@ struct version_info {
 };
 
 
-class BAppFileInfo {
+class BAppFileInfo : public BNodeInfo {
 public:
 								BAppFileInfo();
 								BAppFileInfo(BFile* file);
 	virtual						~BAppFileInfo();
 
 			status_t			SetTo(BFile* file);
-			status_t			InitCheck() const;
 
 	// Each fails with B_ENTRY_NOT_FOUND when the file lacks the resource
 	// and B_BAD_DATA when it has the wrong size; the output then stays as
 	// it was. Strings need B_MIME_TYPE_LENGTH bytes of room.
-			status_t			GetType(char* type) const;
+	virtual	status_t			GetType(char* type) const;
 			status_t			GetSignature(char* signature) const;
 			status_t			GetAppFlags(uint32* flags) const;
 			status_t			GetVersionInfo(version_info* info,
 									version_kind kind) const;
+	// The icon is found and checked, but without a BBitmap class in this
+	// implementation it cannot be handed out: B_UNSUPPORTED.
+	virtual	status_t			GetIcon(BBitmap* icon, icon_size which) const;
+
+	// This implementation does not write: B_UNSUPPORTED.
+	virtual	status_t			SetType(const char* type);
+	virtual	status_t			SetIcon(const BBitmap* icon, icon_size which);
 
 private:
 	// The kits' reader of an executable asks for an icon's own bits, which
@@ -78,10 +88,9 @@ private:
 									char* string) const;
 			const void*			_Find(type_code type, const char* name,
 									int32 id, size_t* size) const;
-			const uint8*		_IconBits(int32 size, size_t* length) const;
+			const uint8*		_IconBits(icon_size which) const;
 
 			std::unique_ptr<BResources> fResources;
-			status_t			fInitStatus;
 };
 
 

@@ -19,18 +19,14 @@ namespace BPrivate {
 namespace {
 
 
-const int32 kLargeIconSize = 32;
-const int32 kMiniIconSize = 16;
-
-
 bool
-load_icon(const AppFile& file, int32 size, AppIcon& icon)
+load_icon(const AppFile& file, icon_size which, AppIcon& icon)
 {
-	const uint8* bits = file.IconBits(size);
+	const uint8* bits = file.IconBits(which);
 	if (bits == NULL)
 		return false;
-	size_t length = (size_t)size * size;
-	icon.size = size;
+	size_t length = (size_t)which * which;
+	icon.size = which;
 	icon.pixels.resize(length);
 	cmap8_to_argb(bits, length, icon.pixels.data());
 	return true;
@@ -44,10 +40,8 @@ read_icon(const AppFile& file, AppIcon& icon)
 	status_t status = file.InitCheck();
 	if (status != B_OK)
 		return status;
-	if (load_icon(file, kLargeIconSize, icon)
-		|| load_icon(file, kMiniIconSize, icon)) {
+	if (load_icon(file, B_LARGE_ICON, icon) || load_icon(file, B_MINI_ICON, icon))
 		return B_OK;
-	}
 	icon = AppIcon();
 	return B_NAME_NOT_FOUND;
 }

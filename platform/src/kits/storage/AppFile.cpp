@@ -38,9 +38,9 @@ AppFile::GetStat(struct stat* st) const
 
 
 const uint8*
-AppFile::IconBits(int32 size) const
+AppFile::IconBits(icon_size which) const
 {
-	return fInfo._IconBits(size, NULL);
+	return fInfo._IconBits(which);
 }
 
 

@@ -13,23 +13,17 @@
 
 
 static const uint32 kVersionRecordSize = sizeof(version_info);
-static const int32 kLargeIconSize = 32;
-static const int32 kMiniIconSize = 16;
 // The id both standard icons have.
 static const int32 kIconID = 101;
 
 
 BAppFileInfo::BAppFileInfo()
-	:
-	fInitStatus(B_NO_INIT)
 {
 	static_assert(sizeof(version_info) == 340, "version records are 340 bytes");
 }
 
 
 BAppFileInfo::BAppFileInfo(BFile* file)
-	:
-	fInitStatus(B_NO_INIT)
 {
 	SetTo(file);
 }
@@ -44,21 +38,16 @@ status_t
 BAppFileInfo::SetTo(BFile* file)
 {
 	fResources.reset();
+	fNode = NULL;
 	std::unique_ptr<BResources> resources(new(std::nothrow) BResources);
 	if (!resources)
-		return fInitStatus = B_NO_MEMORY;
+		return fStatus = B_NO_MEMORY;
 	status_t status = resources->SetTo(file);
 	if (status != B_OK)
-		return fInitStatus = status;
+		return fStatus = status;
 	fResources = std::move(resources);
-	return fInitStatus = B_OK;
-}
-
-
-status_t
-BAppFileInfo::InitCheck() const
-{
-	return fInitStatus;
+	fNode = file;
+	return fStatus = B_OK;
 }
 
 
@@ -81,8 +70,8 @@ BAppFileInfo::GetAppFlags(uint32* flags) const
 {
 	if (flags == NULL)
 		return B_BAD_VALUE;
-	if (fInitStatus != B_OK)
-		return fInitStatus;
+	if (fStatus != B_OK)
+		return fStatus;
 	size_t size = 0;
 	const void* data = _Find('APPF', "BEOS:APP_FLAGS", 1, &size);
 	if (data == NULL)
@@ -101,8 +90,8 @@ BAppFileInfo::GetVersionInfo(version_info* info, version_kind kind) const
 		|| (kind != B_APP_VERSION_KIND && kind != B_SYSTEM_VERSION_KIND)) {
 		return B_BAD_VALUE;
 	}
-	if (fInitStatus != B_OK)
-		return fInitStatus;
+	if (fStatus != B_OK)
+		return fStatus;
 	size_t size = 0;
 	const uint8* data = (const uint8*)_Find('APPV', "BEOS:APP_VERSION", 1, &size);
 	if (data == NULL)
@@ -126,12 +115,39 @@ BAppFileInfo::GetVersionInfo(version_info* info, version_kind kind) const
 
 
 status_t
+BAppFileInfo::GetIcon(BBitmap* icon, icon_size which) const
+{
+	if (icon == NULL || (which != B_LARGE_ICON && which != B_MINI_ICON))
+		return B_BAD_VALUE;
+	if (fStatus != B_OK)
+		return fStatus;
+	if (_IconBits(which) == NULL)
+		return B_ENTRY_NOT_FOUND;
+	return B_UNSUPPORTED;
+}
+
+
+status_t
+BAppFileInfo::SetType(const char*)
+{
+	return fStatus != B_OK ? fStatus : B_UNSUPPORTED;
+}
+
+
+status_t
+BAppFileInfo::SetIcon(const BBitmap*, icon_size)
+{
+	return fStatus != B_OK ? fStatus : B_UNSUPPORTED;
+}
+
+
+status_t
 BAppFileInfo::_GetString(const char* name, int32 id, char* string) const
 {
 	if (string == NULL)
 		return B_BAD_VALUE;
-	if (fInitStatus != B_OK)
-		return fInitStatus;
+	if (fStatus != B_OK)
+		return fStatus;
 	size_t size = 0;
 	const char* data = (const char*)_Find('MIMS', name, id, &size);
 	if (data == NULL)
@@ -159,17 +175,15 @@ BAppFileInfo::_Find(type_code type, const char* name, int32 id,
 
 
 const uint8*
-BAppFileInfo::_IconBits(int32 size, size_t* length) const
+BAppFileInfo::_IconBits(icon_size which) const
 {
-	if (size != kLargeIconSize && size != kMiniIconSize)
+	if (which != B_LARGE_ICON && which != B_MINI_ICON)
 		return NULL;
-	const bool large = size == kLargeIconSize;
-	size_t found = 0;
+	const bool large = which == B_LARGE_ICON;
+	size_t size = 0;
 	const void* bits = _Find(large ? 'ICON' : 'MICN',
-		large ? "BEOS:L:STD_ICON" : "BEOS:M:STD_ICON", kIconID, &found);
-	if (bits == NULL || found != (size_t)(size * size))
+		large ? "BEOS:L:STD_ICON" : "BEOS:M:STD_ICON", kIconID, &size);
+	if (bits == NULL || size != (size_t)which * which)
 		return NULL;
-	if (length != NULL)
-		*length = found;
 	return (const uint8*)bits;
 }
