@@ -3,13 +3,15 @@
  * The seam between the interface kit and whatever shows its windows: a
  * host window system (SDL), a terminal, or nothing at all (headless).
  *
- * The kit draws every window into a Framebuffer of its own; a backend
- * only has to put those pixels somewhere and to report what the user does.
- * A backend is chosen once per process by LIBBE_DISPLAY.
+ * The kit draws every window into a Framebuffer of its own and describes
+ * it as a WindowScene; a backend shows the pixels or draws the scene, and
+ * reports what the user does. It never sees a view or a control. A backend
+ * is chosen once per process by LIBBE_DISPLAY.
  *
- * Threads: the kit calls the window functions from any thread (each window
- * presents from its own), never two at once for the same window, and
- * RunEventLoop() from one thread of its own. A backend serialises
+ * Threads: a backend runs whatever it needs to wait for its host (a thread
+ * started through the kernel kit) between Start() and Stop(). The kit calls
+ * the window functions from any thread (each window presents from its
+ * own), never two at once for the same window. A backend serialises
  * whatever its host library needs serialised.
  */
 #ifndef _DISPLAY_BACKEND_H
@@ -21,8 +23,7 @@
 #include <Rect.h>
 #include <SupportDefs.h>
 
-
-class BWindow;
+#include <WindowScene.h>
 
 
 namespace BPrivate {
@@ -93,13 +94,6 @@ public:
 	virtual	status_t			ClickView(const char* name,
 									bigtime_t timeout) = 0;
 
-	// The kit's window behind a host window, for a backend that shows the
-	// views themselves rather than their pixels (a terminal). Only valid
-	// inside Present(), which the kit calls with that window locked; NULL
-	// when the client has no such window.
-	virtual	BWindow*			WindowFor(host_window_id /*window*/)
-									{ return NULL; }
-
 protected:
 								~DisplayClient() = default;
 };
@@ -111,6 +105,17 @@ public:
 
 	// "headless", "sdl", "terminal".
 	virtual	const char*			Name() const = 0;
+
+	// Starts what the backend runs on its own, through the kernel kit
+	// (spawn_thread), and returns; from here on events reach the client.
+	// B_OK, or why the backend cannot run here after all (as the factory's
+	// error), so that LIBBE_DISPLAY=auto can try the next one. Called once.
+	virtual	status_t			Start() = 0;
+	// Ends it: after Stop() returns, the backend's threads have ended and
+	// the host is given back (a terminal restored), unless they did not end
+	// within kDisplayStopTimeout, which keeps a host that hangs from
+	// holding up the exit. Callable from any thread but the backend's own.
+	virtual	void				Stop() = 0;
 
 	// The main screen in screen coordinates, e.g. (0, 0, 1023, 767).
 	virtual	BRect				ScreenFrame() = 0;
@@ -138,25 +143,26 @@ public:
 									const uint32* /*pixels*/,
 									int32 /*size*/) {}
 
-	// Shows the window's pixels; dirty (in window coordinates) is what
-	// changed since the last present. The framebuffer stays the kit's; a
+	// Shows what the window shows now: its pixels, of which dirty (in
+	// window coordinates) changed since the last present, and its scene,
+	// for a backend that draws the controls itself. Both stay the kit's; a
 	// backend copies what it needs before returning.
 	virtual	void				Present(host_window_id window,
 									const Framebuffer& framebuffer,
-									BRect dirty) = 0;
-
-	// Blocks, handing every event to the client, until StopEventLoop().
-	// Waits without polling.
-	virtual	void				RunEventLoop() = 0;
-	// Makes RunEventLoop() return soon; callable from any thread.
-	virtual	void				StopEventLoop() = 0;
+									BRect dirty,
+									const WindowScene& scene) = 0;
 };
 
 
+// How long Stop() waits for a backend's threads.
+const bigtime_t kDisplayStopTimeout = 2000000;
+
+
 // How a backend plugs in: one function per backend, named in the backend
-// list that platform/src/backend/Backends.cmake builds. It returns NULL,
-// with a reason in *error, when the backend cannot run here (no display,
-// no terminal), so that LIBBE_DISPLAY=auto can try the next one.
+// list that platform/src/backend/Backends.cmake builds. It returns a
+// backend not yet started, or NULL with a reason in *error when the backend
+// cannot run here (no display, no terminal), so that LIBBE_DISPLAY=auto can
+// try the next one.
 typedef std::unique_ptr<DisplayBackend> (*display_backend_factory)(
 	DisplayClient& client, status_t* error);
 

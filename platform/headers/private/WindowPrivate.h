@@ -9,6 +9,7 @@
 #include <Window.h>
 
 #include <Framebuffer.h>
+#include <WindowScene.h>
 
 
 namespace BPrivate {
@@ -20,6 +21,12 @@ public:
 	// any.
 	static	Framebuffer*		FramebufferOf(const BWindow* window)
 									{ return window->fFramebuffer.get(); }
+
+	// The window for a display: its title and state, and every shown view
+	// that describes itself (ViewPrivate::SetDescriber), parents first. The
+	// caller holds the window's lock.
+	static	void				Describe(const BWindow* window,
+									WindowScene& scene);
 };
 
 

@@ -45,6 +45,9 @@ namespace {
 
 const long kTimeoutMs = 5000;
 
+// The SDL display shows pixels; what the scene says does not matter to it.
+const WindowScene kNoScene;
+
 
 class RecordingClient : public DisplayClient {
 public:
@@ -150,6 +153,7 @@ protected:
 		fBackend = create_sdl_display_backend(fClient, &error);
 		ASSERT_NE(fBackend, nullptr) << "status " << error;
 		ASSERT_EQ(error, B_OK);
+		ASSERT_EQ(fBackend->Start(), B_OK);
 	}
 
 	void TearDown() override
@@ -164,7 +168,7 @@ protected:
 		EXPECT_EQ(fBackend->OpenWindow(id, frame, title, 0), B_OK);
 		Framebuffer pixels(frame.IntegerWidth() + 1, frame.IntegerHeight() + 1);
 		pixels.Clear(fill);
-		fBackend->Present(id, pixels, pixels.Bounds());
+		fBackend->Present(id, pixels, pixels.Bounds(), kNoScene);
 		fBackend->ShowWindow(id, true);
 		unsigned long window = FindWindow(title);
 		EXPECT_NE(window, 0UL) << "no window titled " << title;
@@ -265,17 +269,20 @@ TEST(SdlBackendStartTest, OtherWindowSystemsWakeTheDisplayThroughSdl)
 	status_t error = B_ERROR;
 	std::unique_ptr<DisplayBackend> backend
 		= create_sdl_display_backend(client, &error);
+	// SDL reads the driver's name as it starts.
+	if (backend != nullptr)
+		error = backend->Start();
 	unsetenv("SDL_VIDEODRIVER");
 	if (display.empty())
 		unsetenv("DISPLAY");
-	if (backend == nullptr)
+	if (error != B_OK)
 		GTEST_SKIP() << "this SDL has no dummy video driver";
 
 	EXPECT_TRUE(backend->ScreenFrame().IsValid());
 	Framebuffer pixels(40, 30);
 	EXPECT_EQ(backend->OpenWindow(1, BRect(0, 0, 39, 29), "dummy", 0), B_OK);
 	backend->ShowWindow(1, true);
-	backend->Present(1, pixels, pixels.Bounds());
+	backend->Present(1, pixels, pixels.Bounds(), kNoScene);
 	// Long enough for the display thread to be asleep in SDL again.
 	usleep(100000);
 	backend->CloseWindow(1);
@@ -353,7 +360,7 @@ TEST_F(SdlBackendTest, PresentPutsThePixelsOnScreen)
 	Framebuffer pixels(100, 50);
 	pixels.Clear(Color(10, 20, 30));
 	pixels.FillRect(10, 5, 19, 14, Color(250, 128, 1));
-	fBackend->Present(2, pixels, BRect(10, 5, 19, 14));
+	fBackend->Present(2, pixels, BRect(10, 5, 19, 14), kNoScene);
 	EXPECT_TRUE(WaitForPixel(window, 10, 5, 0xfa8001));
 	EXPECT_TRUE(WaitForPixel(window, 19, 14, 0xfa8001));
 	EXPECT_EQ(PixelAt(window, 20, 14), 0x0a141eUL);
@@ -362,15 +369,15 @@ TEST_F(SdlBackendTest, PresentPutsThePixelsOnScreen)
 	fBackend->ResizeWindow(2, 149, 59);
 	Framebuffer larger(150, 60);
 	larger.Clear(Color(0, 200, 100));
-	fBackend->Present(2, larger, BRect(140, 50, 149, 59));
+	fBackend->Present(2, larger, BRect(140, 50, 149, 59), kNoScene);
 	EXPECT_TRUE(WaitForPixel(window, 149, 59, 0x00c864));
 	EXPECT_TRUE(WaitForPixel(window, 0, 0, 0x00c864));
 
 	// Nothing a framebuffer says can make the backend write outside it.
-	fBackend->Present(2, larger, BRect(-1000, -1000, 1e9, 1e9));
+	fBackend->Present(2, larger, BRect(-1000, -1000, 1e9, 1e9), kNoScene);
 	Framebuffer empty;
-	fBackend->Present(2, empty, BRect(0, 0, 10, 10));
-	fBackend->Present(99, larger, larger.Bounds());
+	fBackend->Present(2, empty, BRect(0, 0, 10, 10), kNoScene);
+	fBackend->Present(99, larger, larger.Bounds(), kNoScene);
 	EXPECT_TRUE(WaitForPixel(window, 149, 0, 0x00c864));
 }
 
@@ -533,7 +540,7 @@ TEST_F(SdlBackendTest, FocusFromTheHostActivatesTheWindow)
 TEST_F(SdlBackendTest, IdleDisplayThreadSleeps)
 {
 	ASSERT_NE(OpenShown(12, BRect(10, 10, 109, 109), "Idle"), 0UL);
-	fBackend->Present(12, Framebuffer(100, 100), BRect(0, 0, 99, 99));
+	fBackend->Present(12, Framebuffer(100, 100), BRect(0, 0, 99, 99), kNoScene);
 
 	// Find the display thread by name and count how often it wakes while
 	// nothing happens.

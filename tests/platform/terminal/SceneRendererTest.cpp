@@ -163,6 +163,26 @@ TEST_F(SceneRendererTest, CheckBoxesLandWhereTheirFramesAreAndShowTheirState)
 }
 
 
+TEST_F(SceneRendererTest, ControlsOfOtherKindsShowTheirLabelAndValue)
+{
+	// What a control the terminal has no drawing of its own for describes.
+	SceneItem dial;
+	dial.kind = kSceneControl;
+	dial.frame = BRect(10, 5, 90, 23);
+	dial.label = "Dial";
+	dial.value = 7;
+	dial.focused = true;
+	fScene.items = {dial};
+	Draw();
+
+	EXPECT_EQ(Find(3, "Dial"), 11);
+	EXPECT_NE(fGrid.At(11, 3)->attributes & kCellReverse, 0);
+	EXPECT_EQ(fGrid.At(11, 3)->owner.part, kPartItem);
+	SceneRenderer::DrawStatusLine(fGrid, &fScene);
+	EXPECT_EQ(fGrid.RowText(23).find("Dial: 7  "), 0u) << fGrid.RowText(23);
+}
+
+
 TEST_F(SceneRendererTest, TextStopsACellBeforeTheNextControlAndInsideItsBox)
 {
 	SceneItem box;

@@ -49,6 +49,8 @@ HeadlessBackend::HeadlessBackend(DisplayClient& client)
 
 HeadlessBackend::~HeadlessBackend()
 {
+	Stop();
+	fThread.Wait(B_INFINITE_TIMEOUT);
 	if (fInputPort >= 0)
 		delete_port(fInputPort);
 }
@@ -164,7 +166,8 @@ HeadlessBackend::ActivateWindow(host_window_id window)
 
 void
 HeadlessBackend::Present(host_window_id window,
-	const Framebuffer& framebuffer, BRect /*dirty*/)
+	const Framebuffer& framebuffer, BRect /*dirty*/,
+	const WindowScene& /*scene*/)
 {
 	std::lock_guard<std::mutex> locker(fLock);
 	auto found = fWindows.find(window);
@@ -182,17 +185,37 @@ HeadlessBackend::Present(host_window_id window,
 // #pragma mark - Input
 
 
-void
-HeadlessBackend::RunEventLoop()
+status_t
+HeadlessBackend::Start()
 {
-	if (fInputPort < 0) {
-		// Nothing can arrive from outside; input comes from the kit's own
-		// driver, which does not need this thread.
-		std::unique_lock<std::mutex> locker(fLock);
-		fStopCondition.wait(locker, [this] { return fStopRequested; });
-		return;
-	}
+	// Without a port nothing can arrive from outside; input comes from the
+	// kit's own driver, which needs no thread here.
+	if (fInputPort < 0)
+		return B_OK;
+	return fThread.Start("headless input", [this] { _ReadInput(); });
+}
 
+
+void
+HeadlessBackend::Stop()
+{
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		if (fStopRequested)
+			return;
+		fStopRequested = true;
+	}
+	if (fInputPort >= 0) {
+		write_port_etc(fInputPort, kInputStop, NULL, 0, B_RELATIVE_TIMEOUT,
+			1000000);
+	}
+	fThread.Wait(kDisplayStopTimeout);
+}
+
+
+void
+HeadlessBackend::_ReadInput()
+{
 	while (true) {
 		InputRequest request;
 		int32 code = 0;
@@ -214,19 +237,6 @@ HeadlessBackend::RunEventLoop()
 		request.bytes[sizeof(request.bytes) - 1] = '\0';
 		_HandleRequest(code, request);
 	}
-}
-
-
-void
-HeadlessBackend::StopEventLoop()
-{
-	{
-		std::lock_guard<std::mutex> locker(fLock);
-		fStopRequested = true;
-	}
-	fStopCondition.notify_all();
-	if (fInputPort >= 0)
-		write_port_etc(fInputPort, kInputStop, NULL, 0, B_RELATIVE_TIMEOUT, 1000000);
 }
 
 

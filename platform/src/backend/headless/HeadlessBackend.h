@@ -3,13 +3,13 @@
  * A display without a screen: windows keep their pixels in memory, the
  * screen has the size LIBBE_SCREEN gives, and input comes only from the
  * kit's own test driver or, when LIBBE_INPUT names a port, from other
- * processes through that port.
+ * processes through that port, which a thread of the backend's own
+ * ("headless input") reads between Start() and Stop().
  */
 #ifndef HEADLESS_BACKEND_H
 #define HEADLESS_BACKEND_H
 
 
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,6 +17,7 @@
 #include <OS.h>
 
 #include <DisplayBackend.h>
+#include <DisplayThread.h>
 #include <Framebuffer.h>
 
 
@@ -35,6 +36,8 @@ public:
 			status_t			InitCheck() const { return fInitStatus; }
 
 	virtual	const char*			Name() const { return "headless"; }
+	virtual	status_t			Start();
+	virtual	void				Stop();
 	virtual	BRect				ScreenFrame();
 
 	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
@@ -51,10 +54,8 @@ public:
 	virtual	void				ActivateWindow(host_window_id window);
 	virtual	void				Present(host_window_id window,
 									const Framebuffer& framebuffer,
-									BRect dirty);
-
-	virtual	void				RunEventLoop();
-	virtual	void				StopEventLoop();
+									BRect dirty,
+									const WindowScene& scene);
 
 	// Parses "WIDTHxHEIGHT"; anything else gives the 1024 x 768 default.
 	static	BRect				ParseScreenSize(const char* text);
@@ -67,6 +68,7 @@ private:
 				Framebuffer		pixels;
 			};
 
+			void				_ReadInput();
 			void				_HandleRequest(int32 code,
 									const InputRequest& request);
 			status_t			_WriteScreenshot(const char* path);
@@ -80,10 +82,12 @@ private:
 			status_t			fInitStatus;
 
 			std::mutex			fLock;
-			std::condition_variable fStopCondition;
 			bool				fStopRequested;
 			std::map<host_window_id, HostWindow> fWindows;
 			host_window_id		fActiveWindow;
+
+			// Last, so that it ends before anything it uses goes.
+			DisplayThread		fThread;
 };
 
 

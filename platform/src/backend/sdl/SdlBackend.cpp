@@ -6,7 +6,6 @@
 
 #include <math.h>
 #include <poll.h>
-#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -68,7 +67,6 @@ SdlBackend::SdlBackend(DisplayClient& client)
 	fQuit(false),
 	fStarted(false),
 	fStartStatus(B_NO_INIT),
-	fStopRequested(false),
 	fStartsAhead(false),
 	fScreenFrame(0, 0, 1023, 767),
 	fWakeEventType(0),
@@ -93,14 +91,12 @@ SdlBackend::~SdlBackend()
 	}
 	fCondition.notify_all();
 
-	if (fThread.joinable()) {
-		if (std::this_thread::get_id() == fThreadID) {
-			// From inside one of its own events the display thread would
-			// return into a backend that no longer exists.
-			debugger("the sdl display was deleted from its own thread");
-		}
-		fThread.join();
+	if (fThread.IsCurrent()) {
+		// From inside one of its own events the display thread would
+		// return into a backend that no longer exists.
+		debugger("the sdl display was deleted from its own thread");
 	}
+	fThread.Wait(B_INFINITE_TIMEOUT);
 	if (fWakeFD >= 0)
 		close(fWakeFD);
 }
@@ -117,9 +113,10 @@ SdlBackend::Init()
 		return B_NO_MORE_FDS;
 
 	// SDL_Init() is most of a window's start-up. When the X server is known
-	// to be there, the kit goes on building its windows while SDL starts;
-	// the display thread then works off what was asked in the meantime.
-	// With another window system chosen, only SDL can tell.
+	// to be there, Start() returns at once and the kit goes on building its
+	// windows while SDL starts; the display thread then works off what was
+	// asked in the meantime. With another window system chosen, only SDL
+	// can tell, so Start() waits for it.
 	const char* driver = getenv("SDL_VIDEODRIVER");
 	bool known = (driver == NULL || strcmp(driver, "x11") == 0)
 		&& X11DisplayReachable();
@@ -129,16 +126,16 @@ SdlBackend::Init()
 			return B_NO_INIT;
 	}
 	fStartsAhead = known;
+	return B_OK;
+}
 
-	{
-		// Under the lock: commands may be posted as soon as we return, and
-		// the display thread learns who it is through the same lock.
-		std::lock_guard<std::mutex> locker(fLock);
-		fThread = std::thread(&SdlBackend::_Thread, this);
-		fThreadID = fThread.get_id();
-	}
-	if (known)
-		return B_OK;
+
+status_t
+SdlBackend::Start()
+{
+	status_t status = fThread.Start("sdl display", [this] { _Thread(); });
+	if (status != B_OK || fStartsAhead)
+		return status;
 
 	// No deadline: SDL_Init only blocks where any X client would, on a
 	// display server that accepted the connection and then hangs.
@@ -163,8 +160,6 @@ SdlBackend::ScreenFrame()
 void
 SdlBackend::_Thread()
 {
-	pthread_setname_np(pthread_self(), "sdl display");
-
 	status_t status = _StartSdl();
 	{
 		std::lock_guard<std::mutex> locker(fLock);
@@ -299,7 +294,7 @@ SdlBackend::_RunCommands()
 void
 SdlBackend::_Post(Command command)
 {
-	if (std::this_thread::get_id() == fThreadID) {
+	if (fThread.IsCurrent()) {
 		command();
 		return;
 	}
@@ -577,7 +572,7 @@ SdlBackend::SetWindowIcon(host_window_id window, const uint32* pixels,
 
 void
 SdlBackend::Present(host_window_id window, const Framebuffer& framebuffer,
-	BRect dirty)
+	BRect dirty, const WindowScene& /*scene*/)
 {
 	int32 width = framebuffer.Width();
 	int32 height = framebuffer.Height();
@@ -684,21 +679,15 @@ SdlBackend::_Flush(host_window_id window, bool all)
 
 
 void
-SdlBackend::RunEventLoop()
+SdlBackend::Stop()
 {
-	// Events are read in the display thread; this one only has to stay
-	// until it is told to stop.
-	std::unique_lock<std::mutex> locker(fLock);
-	fCondition.wait(locker, [this] { return fStopRequested; });
-}
-
-
-void
-SdlBackend::StopEventLoop()
-{
-	std::lock_guard<std::mutex> locker(fLock);
-	fStopRequested = true;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fQuit = true;
+		_WakeLocked();
+	}
 	fCondition.notify_all();
+	fThread.Wait(kDisplayStopTimeout);
 }
 
 

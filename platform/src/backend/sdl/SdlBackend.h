@@ -5,9 +5,10 @@
  *
  * SDL's video functions must all be called from one thread, and the kit
  * calls a backend from many (each window presents from its own). So the
- * backend keeps a thread of its own, "sdl display": it initialises SDL,
- * owns every SDL window, reads every event and sleeps on the X connection;
- * RunEventLoop() only waits to be stopped. Other threads hand it commands
+ * backend keeps a thread of its own, "sdl display", from Start() to Stop():
+ * it initialises SDL, owns every SDL window, reads every event and sleeps
+ * on the X connection, and at the end closes the windows and SDL. Other
+ * threads hand it commands
  * through a small queue and wake it through an eventfd; SDL's own
  * cross-thread wake-up is not used on X11, since it sends to a window that
  * the display thread may be destroying at that moment. The queue also
@@ -26,12 +27,12 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <SDL.h>
 
 #include <DisplayBackend.h>
+#include <DisplayThread.h>
 
 #include "SdlKeyboard.h"
 
@@ -44,11 +45,13 @@ public:
 								SdlBackend(DisplayClient& client);
 	virtual						~SdlBackend();
 
-	// Starts the display thread, on which SDL comes up. B_OK, or why
-	// there is no graphical display here.
+	// B_OK, or why there is no graphical display here.
 			status_t			Init();
 
 	virtual	const char*			Name() const { return "sdl"; }
+	// Starts the display thread, on which SDL comes up.
+	virtual	status_t			Start();
+	virtual	void				Stop();
 	virtual	BRect				ScreenFrame();
 
 	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
@@ -68,10 +71,8 @@ public:
 									const uint32* pixels, int32 size);
 	virtual	void				Present(host_window_id window,
 									const Framebuffer& framebuffer,
-									BRect dirty);
-
-	virtual	void				RunEventLoop();
-	virtual	void				StopEventLoop();
+									BRect dirty,
+									const WindowScene& scene);
 
 private:
 			typedef std::function<void()> Command;
@@ -125,9 +126,6 @@ private:
 			DisplayClient&		fClient;
 			bool				fExitAfterPresent;
 
-			std::thread			fThread;
-			std::thread::id		fThreadID;
-
 			std::mutex			fLock;
 			std::condition_variable fCondition;
 			std::vector<Command> fCommands;
@@ -139,8 +137,7 @@ private:
 			bool				fQuit;
 			bool				fStarted;
 			status_t			fStartStatus;
-			bool				fStopRequested;
-			// Whether Init() returned before SDL was up (see there).
+			// Whether Start() returns before SDL is up (see Init()).
 			bool				fStartsAhead;
 			BRect				fScreenFrame;
 			std::map<host_window_id, Staging> fStaging;
@@ -151,6 +148,9 @@ private:
 			int					fXConnection;
 			SdlKeyboard			fKeyboard;
 			uint32				fButtons;
+
+			// Last, so that it ends before anything it uses goes.
+			DisplayThread		fThread;
 };
 
 

@@ -81,14 +81,14 @@ GetStart(BRect window, const SceneItem& item, int32* column, int32* row)
 	BRect frame = ScreenFrame(window, item.frame);
 	*column = ColumnOf(frame.left);
 	switch (item.kind) {
-		case kSceneCheckBox:
-			*row = MiddleRow(frame);
-			break;
 		case kSceneSlider:
 			*row = LayoutSlider(window, item).labelRow;
 			break;
-		default:
+		case kSceneBox:
 			*row = RowOf(frame.top + 8);
+			break;
+		default:
+			*row = MiddleRow(frame);
 			break;
 	}
 }
@@ -168,6 +168,9 @@ SceneRenderer::Draw(CellGrid& grid, host_window_id window, BRect frame,
 				break;
 			case kSceneBox:
 				_DrawBox(grid, frame, scene, i, owner);
+				break;
+			default:
+				_DrawControl(grid, frame, scene, i, owner);
 				break;
 		}
 	}
@@ -281,6 +284,20 @@ SceneRenderer::_DrawBox(CellGrid& grid, BRect frame, const WindowScene& scene,
 
 
 void
+SceneRenderer::_DrawControl(CellGrid& grid, BRect frame,
+	const WindowScene& scene, int32 index, const CellOwner& owner)
+{
+	const SceneItem& item = scene.items[index];
+	int32 column, row;
+	GetStart(frame, item, &column, &row);
+	int32 limit = _TextLimit(frame, scene, index, column, row);
+	uint8 attributes = item.enabled ? 0 : kCellDim;
+	grid.PutText(column, row, item.label, limit,
+		attributes | (item.focused ? kCellReverse : 0), owner);
+}
+
+
+void
 SceneRenderer::DrawStatusLine(CellGrid& grid, const WindowScene* front)
 {
 	int32 row = grid.Rows() - 1;
@@ -298,7 +315,8 @@ SceneRenderer::DrawStatusLine(CellGrid& grid, const WindowScene* front)
 				text = item.label + ": " + std::to_string(item.value) + " ("
 					+ std::to_string(item.minimum) + " to "
 					+ std::to_string(item.maximum) + ")";
-			}
+			} else if (item.kind != kSceneBox)
+				text = item.label + ": " + std::to_string(item.value);
 			if (!item.enabled && !text.empty())
 				text += ", disabled";
 			break;

@@ -16,8 +16,9 @@
 #include <Point.h>
 #include <Rect.h>
 
+#include <WindowScene.h>
+
 #include "CellGrid.h"
-#include "TerminalScene.h"
 
 
 namespace BPrivate {
@@ -75,6 +76,10 @@ private:
 									const WindowScene& scene, int32 index,
 									const CellOwner& owner);
 	static	void				_DrawBox(CellGrid& grid, BRect frame,
+									const WindowScene& scene, int32 index,
+									const CellOwner& owner);
+	// A control of any other kind: its label.
+	static	void				_DrawControl(CellGrid& grid, BRect frame,
 									const WindowScene& scene, int32 index,
 									const CellOwner& owner);
 	// The column before which a text starting at column on row has to

@@ -177,6 +177,8 @@ TerminalBackend::~TerminalBackend()
 {
 	// The kit keeps its backend to the very end; this runs only when Init()
 	// failed or in tests, where the terminal may still be ours.
+	Stop();
+	fThread.Wait(B_INFINITE_TIMEOUT);
 	if (fScreen != NULL) {
 		if (sTerminalTaken.exchange(false)) {
 			fputs(kMouseOff, stdout);
@@ -396,17 +398,16 @@ TerminalBackend::ActivateWindow(host_window_id window)
 
 void
 TerminalBackend::Present(host_window_id window,
-	const Framebuffer& /*framebuffer*/, BRect /*dirty*/)
+	const Framebuffer& /*framebuffer*/, BRect /*dirty*/,
+	const WindowScene& scene)
 {
-	// The kit holds the window's lock here, so its views can be read.
-	WindowScene scene;
-	GetWindowScene(fClient.WindowFor(window), &scene);
-
+	// Copied before the lock, which the display thread waits for.
+	WindowScene copy = scene;
 	std::lock_guard<std::mutex> locker(fLock);
 	auto found = fWindows.find(window);
 	if (found == fWindows.end())
 		return;
-	found->second.scene = std::move(scene);
+	found->second.scene = std::move(copy);
 	_WakeLocked();
 }
 
@@ -439,8 +440,28 @@ TerminalBackend::_FrontWindow()
 // #pragma mark - The loop
 
 
+status_t
+TerminalBackend::Start()
+{
+	return fThread.Start("terminal display", [this] { _Loop(); });
+}
+
+
 void
-TerminalBackend::RunEventLoop()
+TerminalBackend::Stop()
+{
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fStopRequested = true;
+		fWakePending = false;
+		_WakeLocked();
+	}
+	fThread.Wait(kDisplayStopTimeout);
+}
+
+
+void
+TerminalBackend::_Loop()
 {
 	bool resized = false;
 	while (true) {
@@ -474,16 +495,6 @@ TerminalBackend::RunEventLoop()
 		fflush(stdout);
 		endwin();
 	}
-}
-
-
-void
-TerminalBackend::StopEventLoop()
-{
-	std::lock_guard<std::mutex> locker(fLock);
-	fStopRequested = true;
-	fWakePending = false;
-	_WakeLocked();
 }
 
 

@@ -2,16 +2,17 @@
 /*
  * The panel in a text terminal, through ncurses: the screen is the
  * terminal, each cell standing for kCellWidth x kCellHeight of the kit's
- * pixels, and each window is drawn from its views (check boxes as
- * "[x] Shift", boxes as frames, sliders as bars), not from its pixels.
+ * pixels, and each window is drawn from the scene the kit describes it by
+ * (check boxes as "[x] Shift", boxes as frames, sliders as bars), not from
+ * its pixels.
  *
- * ncurses is not thread-safe, so after Init() only the event loop's thread
- * touches it. The windows' threads leave their scenes under fLock and wake
- * that thread through a pipe, on which it sleeps together with the
- * terminal's input. The terminal is given back (endwin) when the loop
- * stops, which the kit makes happen at exit; on a crash a signal handler
- * writes the sequences that leave the alternate screen and restores the
- * terminal's modes.
+ * ncurses is not thread-safe, so after Init() only the backend's own
+ * thread ("terminal display", from Start() to Stop()) touches it. The
+ * windows' threads leave their scenes under fLock and wake that thread
+ * through a pipe, on which it sleeps together with the terminal's input.
+ * The terminal is given back (endwin) when the thread stops, which the kit
+ * makes happen at exit; on a crash a signal handler writes the sequences
+ * that leave the alternate screen and restores the terminal's modes.
  */
 #ifndef TERMINAL_BACKEND_H
 #define TERMINAL_BACKEND_H
@@ -23,9 +24,10 @@
 #include <vector>
 
 #include <DisplayBackend.h>
+#include <DisplayThread.h>
+#include <WindowScene.h>
 
 #include "CellGrid.h"
-#include "TerminalScene.h"
 
 
 struct screen;
@@ -43,6 +45,8 @@ public:
 			status_t			Init();
 
 	virtual	const char*			Name() const { return "terminal"; }
+	virtual	status_t			Start();
+	virtual	void				Stop();
 	virtual	BRect				ScreenFrame();
 
 	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
@@ -59,10 +63,8 @@ public:
 	virtual	void				ActivateWindow(host_window_id window);
 	virtual	void				Present(host_window_id window,
 									const Framebuffer& framebuffer,
-									BRect dirty);
-
-	virtual	void				RunEventLoop();
-	virtual	void				StopEventLoop();
+									BRect dirty,
+									const WindowScene& scene);
 
 private:
 			struct HostWindow {
@@ -81,6 +83,7 @@ private:
 				BPoint			leftTop;
 			};
 
+			void				_Loop();
 			void				_WakeLocked();
 			void				_DrainWakeups(bool* resized);
 			void				_Resize();
@@ -115,6 +118,9 @@ private:
 			Press				fPress;
 			uint32				fButtons;
 			bool				fInputClosed;
+
+			// Last, so that it ends before anything it uses goes.
+			DisplayThread		fThread;
 };
 
 

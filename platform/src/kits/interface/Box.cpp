@@ -8,6 +8,22 @@
 #include <Window.h>
 
 #include <ControlLook.h>
+#include <ViewPrivate.h>
+
+
+namespace {
+
+
+void
+DescribeBox(const BView* view, BPrivate::SceneItem& item)
+{
+	const BBox* box = static_cast<const BBox*>(view);
+	item.kind = BPrivate::kSceneBox;
+	item.label = box->Label() != NULL ? box->Label() : "";
+}
+
+
+}	// namespace
 
 
 BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
@@ -17,6 +33,7 @@ BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
 	fHasLabel(false),
 	fBorder(border)
 {
+	BPrivate::ViewPrivate::SetDescriber(this, DescribeBox);
 	// Panel grey from the start, so that a box looks right even when a
 	// subclass skips the attach hook that adopts the parent's colours.
 	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));

@@ -10,9 +10,27 @@
 #include <Window.h>
 
 #include <ControlLook.h>
+#include <ViewPrivate.h>
 
 
 using BPrivate::ControlLook;
+
+
+namespace {
+
+
+void
+DescribeCheckBox(const BView* view, BPrivate::SceneItem& item)
+{
+	const BCheckBox* checkBox = static_cast<const BCheckBox*>(view);
+	item.kind = BPrivate::kSceneCheckBox;
+	item.label = checkBox->Label() != NULL ? checkBox->Label() : "";
+	item.value = checkBox->Value();
+	item.enabled = checkBox->IsEnabled();
+}
+
+
+}	// namespace
 
 
 BCheckBox::BCheckBox(BRect frame, const char* name, const char* label,
@@ -21,6 +39,8 @@ BCheckBox::BCheckBox(BRect frame, const char* name, const char* label,
 	BControl(frame, name, label, message, resizingMode, flags),
 	fPressed(false)
 {
+	BPrivate::ViewPrivate::SetDescriber(this, DescribeCheckBox);
+
 	// The label must fit: grow downwards, never shrink.
 	font_height height;
 	GetFontHeight(&height);

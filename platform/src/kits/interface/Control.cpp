@@ -11,6 +11,26 @@
 #include <OS.h>
 #include <Window.h>
 
+#include <ViewPrivate.h>
+
+
+namespace {
+
+
+// A control of a kind no display knows: its label and value.
+void
+DescribeControl(const BView* view, BPrivate::SceneItem& item)
+{
+	const BControl* control = static_cast<const BControl*>(view);
+	item.kind = BPrivate::kSceneControl;
+	item.label = control->Label() != NULL ? control->Label() : "";
+	item.value = control->Value();
+	item.enabled = control->IsEnabled();
+}
+
+
+}	// namespace
+
 
 BControl::BControl(BRect frame, const char* name, const char* label,
 	BMessage* message, uint32 resizingMode, uint32 flags)
@@ -25,6 +45,7 @@ BControl::BControl(BRect frame, const char* name, const char* label,
 	fTracking(false),
 	fWasNavigable((flags & B_NAVIGABLE) != 0)
 {
+	BPrivate::ViewPrivate::SetDescriber(this, DescribeControl);
 }
 
 

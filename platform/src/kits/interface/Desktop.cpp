@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include <AppDefs.h>
 #include <Box.h>
@@ -139,7 +138,6 @@ FindViewByNameOrLabel(BWindow* window, const char* name)
 
 Desktop::Desktop()
 	:
-	fEventLoopDone(false),
 	fNextWindowID(1),
 	fNextQueryID(1),
 	fButtons(0),
@@ -181,8 +179,12 @@ Desktop::_OpenBackend()
 
 		status_t error = B_OK;
 		fBackend = entry.create(*this, &error);
-		if (fBackend != NULL)
-			break;
+		if (fBackend != NULL) {
+			error = fBackend->Start();
+			if (error == B_OK)
+				break;
+			fBackend.reset();
+		}
 		if (!automatic) {
 			std::string line = std::string("libbe: the \"") + entry.name
 				+ "\" display cannot start: " + DisplayStatusText(entry.name, error)
@@ -203,12 +205,6 @@ Desktop::_OpenBackend()
 		DisplayFailure(line.c_str());
 	}
 
-	std::thread([this] {
-		fBackend->RunEventLoop();
-		std::lock_guard<std::mutex> locker(fLock);
-		fEventLoopDone = true;
-		fQueryDone.notify_all();
-	}).detach();
 	atexit(_StopAtExit);
 }
 
@@ -216,13 +212,9 @@ Desktop::_OpenBackend()
 void
 Desktop::_StopAtExit()
 {
-	// The event loop may sit in a kernel kit call; it has to be out of it
-	// before exit() tears down the kit's tables under it.
-	Desktop& desktop = Default();
-	desktop.fBackend->StopEventLoop();
-	std::unique_lock<std::mutex> locker(desktop.fLock);
-	desktop.fQueryDone.wait_for(locker, std::chrono::seconds(2),
-		[&desktop] { return desktop.fEventLoopDone; });
+	// The backend's threads may sit in a kernel kit call; they have to be
+	// out of it before exit() tears down the kit's tables under them.
+	Default().fBackend->Stop();
 }
 
 
@@ -776,15 +768,6 @@ Desktop::GetWindowFrame(BRect* frame, bigtime_t /*timeout*/)
 		return B_ENTRY_NOT_FOUND;
 	*frame = entry->frame;
 	return B_OK;
-}
-
-
-BWindow*
-Desktop::WindowFor(host_window_id window)
-{
-	std::lock_guard<std::mutex> locker(fLock);
-	WindowEntry* entry = _EntryFor(window);
-	return entry != NULL ? entry->window : NULL;
 }
 
 

@@ -80,7 +80,6 @@ public:
 									bigtime_t timeout);
 	virtual	status_t			ClickView(const char* name,
 									bigtime_t timeout);
-	virtual	BWindow*			WindowFor(host_window_id window);
 
 private:
 			struct WindowEntry {
@@ -126,7 +125,6 @@ private:
 			std::mutex			fLock;
 			std::condition_variable fQueryDone;
 			std::unique_ptr<DisplayBackend> fBackend;
-			bool				fEventLoopDone;
 			std::vector<WindowEntry> fWindows;
 			host_window_id		fNextWindowID;
 			std::map<int64, Query> fQueries;

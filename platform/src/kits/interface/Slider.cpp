@@ -14,6 +14,7 @@
 #include <Window.h>
 
 #include <ControlLook.h>
+#include <ViewPrivate.h>
 
 
 using BPrivate::ControlLook;
@@ -25,6 +26,28 @@ static const float kBlockThumbInset = 8;
 static const float kTriangleThumbInset = 7;
 static const float kMinimumWidth = 32;
 static const float kLimitLabelGap = 8;
+
+
+static void
+DescribeSlider(const BView* view, BPrivate::SceneItem& item)
+{
+	const BSlider* slider = static_cast<const BSlider*>(view);
+	item.kind = BPrivate::kSceneSlider;
+	item.label = slider->Label() != NULL ? slider->Label() : "";
+	item.value = slider->Value();
+	item.enabled = slider->IsEnabled();
+	slider->GetLimits(&item.minimum, &item.maximum);
+	item.position = slider->Position();
+	item.bar = slider->BarFrame().OffsetByCopy(item.frame.LeftTop());
+	item.hashMarkCount = slider->HashMarkCount();
+	item.hashMarksAbove = (slider->HashMarks() & B_HASH_MARKS_TOP) != 0;
+	item.hashMarksBelow = (slider->HashMarks() & B_HASH_MARKS_BOTTOM) != 0;
+	// Both limit labels or none, as Draw() shows them.
+	if (slider->MinLimitLabel() != NULL && slider->MaxLimitLabel() != NULL) {
+		item.minLabel = slider->MinLimitLabel();
+		item.maxLabel = slider->MaxLimitLabel();
+	}
+}
 
 
 BSlider::BSlider(BRect frame, const char* name, const char* label,
@@ -45,6 +68,7 @@ BSlider::BSlider(BRect frame, const char* name, const char* label,
 	fUseFillColor(false),
 	fValueAtMouseDown(0)
 {
+	BPrivate::ViewPrivate::SetDescriber(this, DescribeSlider);
 	// Puts a slider whose range excludes 0 on its minimum.
 	SetValue(0);
 }

@@ -16,6 +16,7 @@
 
 #include <Framebuffer.h>
 #include <Painter.h>
+#include <ViewPrivate.h>
 
 #include "Desktop.h"
 
@@ -42,6 +43,9 @@ struct ViewState : ViewDrawingState {
 	};
 	std::vector<Line> lines;
 	bool			inLineArray = false;
+	// How the view describes itself to a display; not part of the drawing
+	// state, so PushState() leaves it alone.
+	view_describer	describer = NULL;
 };
 
 
@@ -1323,3 +1327,31 @@ BView::Sync() const
 	if (fWindow != NULL)
 		fWindow->Sync();
 }
+
+
+// #pragma mark - ViewPrivate
+
+
+namespace BPrivate {
+
+
+void
+ViewPrivate::SetDescriber(BView* view, view_describer describer)
+{
+	view->fState->describer = describer;
+}
+
+
+bool
+ViewPrivate::Describe(const BView* view, SceneItem& item)
+{
+	if (view->fState->describer == NULL)
+		return false;
+	item.frame = view->Bounds().OffsetByCopy(view->_WindowOffset());
+	item.focused = view->IsFocus();
+	view->fState->describer(view, item);
+	return true;
+}
+
+
+}	// namespace BPrivate

@@ -19,6 +19,7 @@
 
 #include <Framebuffer.h>
 #include <LooperPrivate.h>
+#include <WindowPrivate.h>
 
 #include "Desktop.h"
 
@@ -953,8 +954,12 @@ BWindow::_Update()
 
 	if (!fFramebuffer->IsDirty() || IsHidden())
 		return;
+	// Described with the pixels, so that what a display draws of the
+	// controls (a terminal) never lags behind what they drew.
+	BPrivate::WindowScene scene;
+	BPrivate::WindowPrivate::Describe(this, scene);
 	Desktop::Default().Backend().Present(fHostWindow, *fFramebuffer,
-		fFramebuffer->DirtyRect());
+		fFramebuffer->DirtyRect(), scene);
 	fFramebuffer->ClearDirty();
 }
 

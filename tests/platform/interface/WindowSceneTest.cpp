@@ -1,24 +1,44 @@
 // SPDX-License-Identifier: MIT
 /*
- * Reading a shown window's views for the terminal: every check box, box
- * and slider in drawing order, with frames in window coordinates and the
- * state the terminal shows; hidden views and plain views are left out.
+ * A shown window described for a display: every check box, box and slider
+ * in drawing order, with frames in window coordinates, the state a display
+ * shows and the box each one lies in; hidden views and plain views are
+ * left out, and a control of a kind no display knows still gives its label
+ * and value.
  */
 #include <Box.h>
 #include <CheckBox.h>
+#include <Control.h>
 #include <Slider.h>
 #include <View.h>
 #include <Window.h>
 
 #include <gtest/gtest.h>
 
-#include "TerminalScene.h"
+#include <WindowPrivate.h>
 
 
 using namespace BPrivate;
 
 
-TEST(TerminalSceneTest, ReadsControlsInDrawingOrderWithTheirState)
+namespace {
+
+
+// A control the kit has no describer of its own for.
+class DialControl : public BControl {
+public:
+	DialControl(BRect frame)
+		:
+		BControl(frame, "dial", "Dial", NULL, B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+	}
+};
+
+
+}	// namespace
+
+
+TEST(WindowSceneTest, DescribesControlsInDrawingOrderWithTheirState)
 {
 	BWindow* window = new BWindow(BRect(100, 100, 399, 299), "Tavrel Settings",
 		B_TITLED_WINDOW, B_NOT_RESIZABLE);
@@ -50,15 +70,24 @@ TEST(TerminalSceneTest, ReadsControlsInDrawingOrderWithTheirState)
 	slider->SetLimitLabels("Mix", "Max");
 	background->AddChild(slider);
 
+	DialControl* dial = new DialControl(BRect(200, 5, 280, 30));
+	dial->SetValue(7);
+	background->AddChild(dial);
+
 	window->Show();
 	ASSERT_TRUE(window->Lock());
 	WindowScene scene;
-	GetWindowScene(window, &scene);
+	WindowPrivate::Describe(window, scene);
 	BRect sliderBar = slider->BarFrame().OffsetByCopy(slider->Frame().LeftTop());
+	bool active = window->IsActive();
 	window->Quit();
 
 	EXPECT_EQ(scene.title, "Tavrel Settings");
-	ASSERT_EQ(scene.items.size(), 4u);
+	EXPECT_EQ(scene.active, active);
+	EXPECT_TRUE(scene.closable);
+	EXPECT_EQ(scene.look, B_TITLED_WINDOW_LOOK);
+	EXPECT_EQ(scene.bounds, BRect(0, 0, 299, 199));
+	ASSERT_EQ(scene.items.size(), 5u);
 
 	const SceneItem& first = scene.items[0];
 	EXPECT_EQ(first.kind, kSceneCheckBox);
@@ -67,6 +96,7 @@ TEST(TerminalSceneTest, ReadsControlsInDrawingOrderWithTheirState)
 	EXPECT_TRUE(first.focused);
 	EXPECT_TRUE(first.enabled);
 	EXPECT_EQ(first.frame, BRect(10, 5, 120, 23));
+	EXPECT_EQ(first.parent, -1);
 
 	EXPECT_EQ(scene.items[1].kind, kSceneBox);
 	EXPECT_EQ(scene.items[1].label, "Toggle Keys");
@@ -78,27 +108,35 @@ TEST(TerminalSceneTest, ReadsControlsInDrawingOrderWithTheirState)
 	EXPECT_EQ(second.frame.LeftTop(), BPoint(20, 48));
 	EXPECT_FALSE(second.enabled);
 	EXPECT_FALSE(second.focused);
+	EXPECT_EQ(second.parent, 1);
 
-	const SceneItem& last = scene.items[3];
-	EXPECT_EQ(last.kind, kSceneSlider);
-	EXPECT_EQ(last.label, "Acceleration Factor");
-	EXPECT_EQ(last.value, 30);
-	EXPECT_EQ(last.minimum, 0);
-	EXPECT_EQ(last.maximum, 40);
-	EXPECT_FLOAT_EQ(last.position, 0.75f);
-	EXPECT_EQ(last.hashMarkCount, 5);
-	EXPECT_TRUE(last.hashMarksBelow);
-	EXPECT_FALSE(last.hashMarksAbove);
-	EXPECT_EQ(last.minLabel, "Mix");
-	EXPECT_EQ(last.maxLabel, "Max");
-	EXPECT_EQ(last.bar, sliderBar);
+	const SceneItem& third = scene.items[3];
+	EXPECT_EQ(third.kind, kSceneSlider);
+	EXPECT_EQ(third.label, "Acceleration Factor");
+	EXPECT_EQ(third.value, 30);
+	EXPECT_EQ(third.minimum, 0);
+	EXPECT_EQ(third.maximum, 40);
+	EXPECT_FLOAT_EQ(third.position, 0.75f);
+	EXPECT_EQ(third.hashMarkCount, 5);
+	EXPECT_TRUE(third.hashMarksBelow);
+	EXPECT_FALSE(third.hashMarksAbove);
+	EXPECT_EQ(third.minLabel, "Mix");
+	EXPECT_EQ(third.maxLabel, "Max");
+	EXPECT_EQ(third.bar, sliderBar);
+	EXPECT_EQ(third.parent, -1);
+
+	const SceneItem& last = scene.items[4];
+	EXPECT_EQ(last.kind, kSceneControl);
+	EXPECT_EQ(last.label, "Dial");
+	EXPECT_EQ(last.value, 7);
+	EXPECT_EQ(last.frame, BRect(200, 5, 280, 30));
 }
 
 
-TEST(TerminalSceneTest, NoWindowGivesAnEmptyScene)
+TEST(WindowSceneTest, NoWindowGivesAnEmptyScene)
 {
 	WindowScene scene;
 	scene.items.resize(2);
-	GetWindowScene(NULL, &scene);
+	WindowPrivate::Describe(NULL, scene);
 	EXPECT_TRUE(scene.items.empty());
 }
