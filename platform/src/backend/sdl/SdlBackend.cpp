@@ -201,6 +201,11 @@ SdlBackend::_StartSdl()
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 	// Pointer capture follows the buttons in _HandleButton().
 	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+	// What a click that activates a window does is the kit's to decide.
+	// SDL would drop every click it reads within a few milliseconds of the
+	// focus event, which on a busy machine is any click right after the
+	// window appears.
+	SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
 	if (SDL_Init(SDL_INIT_VIDEO) != 0)
 		return B_ERROR;
