@@ -78,22 +78,6 @@ public:
 	// backend calls it without holding a lock those functions take.
 	virtual	void				DispatchEvent(const DisplayEvent& event) = 0;
 
-	// Waits until every window has handled all that was posted to it
-	// before the call. B_TIMED_OUT when timeout passes first.
-	virtual	status_t			Sync(bigtime_t timeout) = 0;
-
-	// The screen frame of the first view named name in any window; a
-	// control or box labelled name counts when no view has that name.
-	virtual	status_t			GetViewFrame(const char* name, BRect* frame,
-									bigtime_t timeout) = 0;
-	// The content frame of the active (else the first shown) window.
-	virtual	status_t			GetWindowFrame(BRect* frame,
-									bigtime_t timeout) = 0;
-	// Sends a click (press and release of the primary button) to the
-	// middle of the view named (or labelled) name.
-	virtual	status_t			ClickView(const char* name,
-									bigtime_t timeout) = 0;
-
 protected:
 								~DisplayClient() = default;
 };

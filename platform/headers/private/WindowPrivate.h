@@ -22,6 +22,10 @@ public:
 	static	Framebuffer*		FramebufferOf(const BWindow* window)
 									{ return window->fFramebuffer.get(); }
 
+	// The host window the desktop opened for it.
+	static	int32				HostWindowOf(const BWindow* window)
+									{ return window->fHostWindow; }
+
 	// The window for a display: its title and state, and every shown view
 	// that describes itself (ViewPrivate::SetDescriber), parents first. The
 	// caller holds the window's lock.

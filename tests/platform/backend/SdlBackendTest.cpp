@@ -60,14 +60,6 @@ public:
 		fCondition.notify_all();
 	}
 
-	virtual status_t Sync(bigtime_t) { return B_OK; }
-	virtual status_t GetViewFrame(const char*, BRect*, bigtime_t)
-		{ return B_NAME_NOT_FOUND; }
-	virtual status_t GetWindowFrame(BRect*, bigtime_t)
-		{ return B_ENTRY_NOT_FOUND; }
-	virtual status_t ClickView(const char*, bigtime_t)
-		{ return B_NAME_NOT_FOUND; }
-
 	// The next event, after those already taken, that matches; every event
 	// before it is passed over.
 	bool WaitFor(std::function<bool(const DisplayEvent&)> match,

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Box.h>
 #include <CheckBox.h>
 #include <Message.h>
 #include <View.h>
@@ -125,10 +126,15 @@ TEST_F(InputTest, ViewsAreFoundByNameOrByTheirLabel)
 			new BMessage('opt!'));
 		fWindow->AddChild(box);
 		box->ResizeToPreferred();
+		BBox* group = new BBox(BRect(120, 150, 180, 190));
+		group->SetLabel("Group");
+		fWindow->AddChild(group);
 	}
 	BRect frame;
 	ASSERT_EQ(fDriver.ViewFrame("Option", &frame), B_OK);
 	EXPECT_EQ(frame.LeftTop(), BPoint(110, 250));
+	ASSERT_EQ(fDriver.ViewFrame("Group", &frame), B_OK);
+	EXPECT_EQ(frame, BRect(220, 250, 280, 290));
 	ASSERT_EQ(fDriver.ViewFrame("inner", &frame), B_OK);
 	EXPECT_EQ(frame, BRect(120, 120, 150, 150));
 	EXPECT_EQ(fDriver.ViewFrame("", &frame), B_NAME_NOT_FOUND);

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <DriverQueries.h>
 #include <InputChannel.h>
 #include <InterfaceDefs.h>
 #include <PngWriter.h>
@@ -303,18 +304,19 @@ HeadlessBackend::_HandleRequest(int32 code, const InputRequest& request)
 			break;
 
 		case kInputClickView:
-			_Reply(request, fClient.ClickView(request.name, kQueryTimeout));
+			_Reply(request, DriverQueries::Default().ClickView(request.name,
+				kQueryTimeout));
 			break;
 
 		case kInputSync:
-			_Reply(request, fClient.Sync(kQueryTimeout));
+			_Reply(request, DriverQueries::Default().Sync(kQueryTimeout));
 			break;
 
 		case kInputViewFrame:
 		{
 			BRect frame;
-			status_t status = fClient.GetViewFrame(request.name, &frame,
-				kQueryTimeout);
+			status_t status = DriverQueries::Default().GetViewFrame(
+				request.name, &frame, kQueryTimeout);
 			_Reply(request, status, frame);
 			break;
 		}
@@ -322,7 +324,7 @@ HeadlessBackend::_HandleRequest(int32 code, const InputRequest& request)
 		case kInputWindowFrame:
 		{
 			BRect frame;
-			status_t status = fClient.GetWindowFrame(&frame, kQueryTimeout);
+			status_t status = DriverQueries::Default().GetWindowFrame(&frame);
 			_Reply(request, status, frame);
 			break;
 		}
@@ -330,7 +332,7 @@ HeadlessBackend::_HandleRequest(int32 code, const InputRequest& request)
 		case kInputScreenshot:
 		{
 			// What is queued before the request belongs in the picture.
-			status_t status = fClient.Sync(kQueryTimeout);
+			status_t status = DriverQueries::Default().Sync(kQueryTimeout);
 			if (status == B_OK)
 				status = _WriteScreenshot(request.name);
 			_Reply(request, status);

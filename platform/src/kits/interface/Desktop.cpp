@@ -10,20 +10,15 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 
 #include <AppDefs.h>
-#include <Box.h>
-#include <Control.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <OS.h>
-#include <View.h>
 #include <Window.h>
 
 #include <AppIcon.h>
-#include <InputChannel.h>
 
 
 namespace BPrivate {
@@ -35,18 +30,6 @@ namespace {
 // Mirrors the last event's modifier keys for modifiers(), which must not
 // open a display just to say that no key is down.
 std::atomic<uint32> sModifiers(0);
-
-
-std::chrono::steady_clock::time_point
-DeadlineAfter(bigtime_t timeout)
-{
-	if (timeout < 0)
-		timeout = 0;
-	// Far enough for "forever" and still free of overflow.
-	if (timeout > (bigtime_t)365 * 24 * 3600 * 1000000)
-		timeout = (bigtime_t)365 * 24 * 3600 * 1000000;
-	return std::chrono::steady_clock::now() + std::chrono::microseconds(timeout);
-}
 
 
 [[noreturn]] void
@@ -68,28 +51,6 @@ SendActivation(const BMessenger& window, bool active)
 	message.AddBool("active", active);
 	message.AddInt64("when", system_time());
 	window.SendMessage(&message, (BHandler*)NULL, 1000000);
-}
-
-
-// A control or box by its label: what a person driving the panel sees is
-// the label, and many controls have no name.
-BView*
-FindLabeledView(BView* view, const char* name)
-{
-	if (view == NULL)
-		return NULL;
-	const char* label = NULL;
-	if (BControl* control = dynamic_cast<BControl*>(view))
-		label = control->Label();
-	else if (BBox* box = dynamic_cast<BBox*>(view))
-		label = box->Label();
-	if (label != NULL && strcmp(label, name) == 0)
-		return view;
-	for (int32 i = 0; BView* child = view->ChildAt(i); i++) {
-		if (BView* found = FindLabeledView(child, name))
-			return found;
-	}
-	return NULL;
 }
 
 
@@ -118,28 +79,12 @@ DisplayStatusText(const char* name, status_t status)
 }
 
 
-BView*
-FindViewByNameOrLabel(BWindow* window, const char* name)
-{
-	if (name == NULL || name[0] == '\0')
-		return NULL;
-	if (BView* view = window->FindView(name))
-		return view;
-	for (int32 i = 0; BView* child = window->ChildAt(i); i++) {
-		if (BView* found = FindLabeledView(child, name))
-			return found;
-	}
-	return NULL;
-}
-
-
 }	// namespace
 
 
 Desktop::Desktop()
 	:
 	fNextWindowID(1),
-	fNextQueryID(1),
 	fButtons(0),
 	fPointerGrab(kNoHostWindow)
 {
@@ -264,16 +209,7 @@ Desktop::RemoveWindow(BWindow* window)
 		}
 		if (fPointerGrab == id)
 			fPointerGrab = kNoHostWindow;
-
-		// Nobody will answer these any more.
-		for (auto& [queryID, query] : fQueries) {
-			if (query.window == window && !query.done) {
-				query.done = true;
-				query.status = B_BAD_VALUE;
-			}
-		}
 	}
-	fQueryDone.notify_all();
 	if (id != kNoHostWindow)
 		fBackend->CloseWindow(id);
 }
@@ -568,11 +504,11 @@ Desktop::DispatchEvent(const DisplayEvent& event)
 }
 
 
-// #pragma mark - Queries
+// #pragma mark - For the driver
 
 
 std::vector<BWindow*>
-Desktop::_RunningWindows()
+Desktop::RunningWindows()
 {
 	std::vector<BWindow*> windows;
 	std::lock_guard<std::mutex> locker(fLock);
@@ -584,218 +520,27 @@ Desktop::_RunningWindows()
 }
 
 
-status_t
-Desktop::_PostQueries(const std::vector<BWindow*>& windows,
-	std::function<void(BWindow*)> work, bigtime_t timeout)
+bool
+Desktop::IsRunning(const BWindow* window, BMessenger* messenger)
 {
-	auto deadline = DeadlineAfter(timeout);
-	std::vector<int64> ids;
-	std::vector<BMessenger> messengers;
-	{
-		std::lock_guard<std::mutex> locker(fLock);
-		thread_id caller = find_thread(NULL);
-		for (BWindow* window : windows) {
-			WindowEntry* entry = _EntryFor(window);
-			if (entry == NULL || !entry->running)
-				continue;
-			// A window asking from its own thread is busy with the asking;
-			// waiting for it would only run into the deadline.
-			if (window->Thread() == caller)
-				continue;
-			int64 id = fNextQueryID++;
-			fQueries[id] = {work, window, false, false, B_OK};
-			ids.push_back(id);
-			messengers.push_back(entry->messenger);
-		}
-	}
-
-	for (size_t i = 0; i < ids.size(); i++) {
-		BMessage message(kMsgDesktopQuery);
-		message.AddInt64("query", ids[i]);
-		if (messengers[i].SendMessage(&message, (BHandler*)NULL, timeout)
-				!= B_OK) {
-			std::lock_guard<std::mutex> locker(fLock);
-			Query& query = fQueries[ids[i]];
-			query.done = true;
-			query.status = B_BAD_VALUE;
-		}
-	}
-
-	std::unique_lock<std::mutex> locker(fLock);
-	bool allDone = fQueryDone.wait_until(locker, deadline, [&] {
-		for (int64 id : ids) {
-			if (!fQueries[id].done)
-				return false;
-		}
-		return true;
-	});
-
-	status_t status = allDone ? B_OK : B_TIMED_OUT;
-	if (!allDone) {
-		// Nobody starts these any more once they are erased, but one may be
-		// under way; it uses the asker's variables.
-		fQueryDone.wait(locker, [&] {
-			for (int64 id : ids) {
-				if (fQueries[id].running)
-					return false;
-			}
-			return true;
-		});
-	}
-	for (int64 id : ids) {
-		if (allDone && fQueries[id].status != B_OK && windows.size() == 1)
-			status = fQueries[id].status;
-		fQueries.erase(id);
-	}
-	return status;
+	std::lock_guard<std::mutex> locker(fLock);
+	WindowEntry* entry = _EntryFor(window);
+	if (entry == NULL || !entry->running)
+		return false;
+	if (messenger != NULL)
+		*messenger = entry->messenger;
+	return true;
 }
 
 
 status_t
-Desktop::RunInWindow(BWindow* window, std::function<void(BWindow*)> work,
-	bigtime_t timeout)
+Desktop::GetFrontWindowFrame(BRect* frame)
 {
-	{
-		std::lock_guard<std::mutex> locker(fLock);
-		WindowEntry* entry = _EntryFor(window);
-		if (entry == NULL || !entry->running)
-			return B_BAD_VALUE;
-	}
-	if (window->Thread() == find_thread(NULL)) {
-		// Already in the window's thread, with the window locked.
-		if (work)
-			work(window);
-		return B_OK;
-	}
-	return _PostQueries({window}, work, timeout);
-}
-
-
-void
-Desktop::HandleQuery(BWindow* window, BMessage* message)
-{
-	int64 id = 0;
-	if (message->FindInt64("query", &id) != B_OK)
-		return;
-
-	std::function<void(BWindow*)> work;
-	{
-		std::lock_guard<std::mutex> locker(fLock);
-		auto found = fQueries.find(id);
-		if (found == fQueries.end() || found->second.done
-			|| found->second.window != window) {
-			return;
-		}
-		work = found->second.work;
-		found->second.running = true;
-	}
-
-	if (work)
-		work(window);
-
-	{
-		std::lock_guard<std::mutex> locker(fLock);
-		auto found = fQueries.find(id);
-		if (found != fQueries.end()) {
-			found->second.done = true;
-			found->second.running = false;
-		}
-	}
-	fQueryDone.notify_all();
-}
-
-
-status_t
-Desktop::Sync(bigtime_t timeout)
-{
-	return _PostQueries(_RunningWindows(), std::function<void(BWindow*)>(),
-		timeout);
-}
-
-
-status_t
-Desktop::_LocateView(const char* name, bigtime_t timeout, BRect* frame,
-	host_window_id* window)
-{
-	if (name == NULL)
-		return B_BAD_VALUE;
-
-	for (BWindow* candidate : _RunningWindows()) {
-		// Written in the window's thread; read here only after it is done
-		// or will never start.
-		bool found = false;
-		BRect screenFrame;
-		host_window_id id = kNoHostWindow;
-		status_t status = RunInWindow(candidate, [&](BWindow* target) {
-			BView* view = FindViewByNameOrLabel(target, name);
-			if (view == NULL)
-				return;
-			found = true;
-			screenFrame = view->ConvertToScreen(view->Bounds());
-			id = view->IsHidden() ? kNoHostWindow : target->fHostWindow;
-		}, timeout);
-		if (status == B_TIMED_OUT)
-			return status;
-		if (found) {
-			*frame = screenFrame;
-			if (window != NULL)
-				*window = id;
-			return B_OK;
-		}
-	}
-	return B_NAME_NOT_FOUND;
-}
-
-
-status_t
-Desktop::GetViewFrame(const char* name, BRect* frame, bigtime_t timeout)
-{
-	if (frame == NULL)
-		return B_BAD_VALUE;
-	return _LocateView(name, timeout, frame, NULL);
-}
-
-
-status_t
-Desktop::GetWindowFrame(BRect* frame, bigtime_t /*timeout*/)
-{
-	if (frame == NULL)
-		return B_BAD_VALUE;
-
 	std::lock_guard<std::mutex> locker(fLock);
 	WindowEntry* entry = _FrontWindow();
 	if (entry == NULL)
 		return B_ENTRY_NOT_FOUND;
 	*frame = entry->frame;
-	return B_OK;
-}
-
-
-status_t
-Desktop::ClickView(const char* name, bigtime_t timeout)
-{
-	BRect frame;
-	host_window_id window = kNoHostWindow;
-	status_t status = _LocateView(name, timeout, &frame, &window);
-	if (status != B_OK)
-		return status;
-	// Nobody can click what is not on screen.
-	if (window == kNoHostWindow)
-		return B_NAME_NOT_FOUND;
-
-	DisplayEvent event;
-	event.window = window;
-	// The middle pixel, so that rounding never lands on a neighbour.
-	event.where = BPoint(floorf((frame.left + frame.right) / 2),
-		floorf((frame.top + frame.bottom) / 2));
-	event.kind = kPointerMoved;
-	DispatchEvent(event);
-	event.kind = kPointerDown;
-	event.buttons = B_PRIMARY_MOUSE_BUTTON;
-	DispatchEvent(event);
-	event.kind = kPointerUp;
-	event.buttons = 0;
-	DispatchEvent(event);
 	return B_OK;
 }
 

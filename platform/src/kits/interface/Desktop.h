@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: MIT
 /*
  * The interface kit's side of the display: it opens the display backend
- * once per process, keeps the list of windows in front-to-back order,
- * turns the backend's events into messages for the windows, and answers
- * the queries the input port and the test driver make.
+ * once per process, keeps the list of windows in front-to-back order, and
+ * turns the backend's events into messages for the windows. What a driver
+ * asks about the windows is DriverQueries' job.
  */
 #ifndef DESKTOP_H
 #define DESKTOP_H
 
 
-#include <condition_variable>
-#include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -22,18 +19,10 @@
 #include <DisplayBackend.h>
 
 
-class BMessage;
-class BView;
 class BWindow;
 
 
 namespace BPrivate {
-
-
-// A private message: "run query <id> in your thread".
-enum {
-	kMsgDesktopQuery = '_DQY'
-};
 
 
 class Desktop : public DisplayClient {
@@ -61,25 +50,17 @@ public:
 			void				GetPointer(BPoint* screenWhere,
 									uint32* buttons);
 
-	// Runs work in the window's thread, with the window locked, and waits
-	// for it. B_TIMED_OUT if the window did not get to it in time,
-	// B_BAD_VALUE if the window is gone or not running.
-			status_t			RunInWindow(BWindow* window,
-									std::function<void(BWindow*)> work,
-									bigtime_t timeout);
-	// Called by a window for a kMsgDesktopQuery message.
-			void				HandleQuery(BWindow* window,
-									BMessage* message);
+	// The windows whose threads run, front to back; whether one of them
+	// runs, and the messenger that reaches it.
+			std::vector<BWindow*> RunningWindows();
+			bool				IsRunning(const BWindow* window,
+									BMessenger* messenger = NULL);
+	// The content frame of the front shown window; B_ENTRY_NOT_FOUND
+	// without one.
+			status_t			GetFrontWindowFrame(BRect* frame);
 
 	// DisplayClient
 	virtual	void				DispatchEvent(const DisplayEvent& event);
-	virtual	status_t			Sync(bigtime_t timeout);
-	virtual	status_t			GetViewFrame(const char* name, BRect* frame,
-									bigtime_t timeout);
-	virtual	status_t			GetWindowFrame(BRect* frame,
-									bigtime_t timeout);
-	virtual	status_t			ClickView(const char* name,
-									bigtime_t timeout);
 
 private:
 			struct WindowEntry {
@@ -89,16 +70,6 @@ private:
 				BRect			frame;
 				bool			visible;
 				bool			running;
-			};
-
-			struct Query {
-				std::function<void(BWindow*)> work;
-				BWindow*		window;
-				bool			done;
-				// The window is inside work now; the asker's variables must
-				// outlive that even if it has given up waiting.
-				bool			running;
-				status_t		status;
 			};
 
 								Desktop();
@@ -112,23 +83,11 @@ private:
 			WindowEntry*		_WindowAt(BPoint where);
 			void				_MoveToFront(WindowEntry* entry,
 									std::vector<BMessenger>& deactivated);
-			std::vector<BWindow*> _RunningWindows();
-			// The first view of that name or label in a running window: its
-			// screen frame, and its host window if it is shown.
-			status_t			_LocateView(const char* name,
-									bigtime_t timeout, BRect* frame,
-									host_window_id* window);
-			status_t			_PostQueries(const std::vector<BWindow*>& windows,
-									std::function<void(BWindow*)> work,
-									bigtime_t timeout);
 
 			std::mutex			fLock;
-			std::condition_variable fQueryDone;
 			std::unique_ptr<DisplayBackend> fBackend;
 			std::vector<WindowEntry> fWindows;
 			host_window_id		fNextWindowID;
-			std::map<int64, Query> fQueries;
-			int64				fNextQueryID;
 			BPoint				fPointer;
 			uint32				fButtons;
 			host_window_id		fPointerGrab;

@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include <DriverQueries.h>
 #include <InputChannel.h>
 
 #include "Desktop.h"
@@ -65,7 +66,7 @@ TestDriver::Click(BPoint where, uint32 modifiers)
 status_t
 TestDriver::Click(const char* viewName)
 {
-	return Desktop::Default().ClickView(viewName, fTimeout);
+	return DriverQueries::Default().ClickView(viewName, fTimeout);
 }
 
 
@@ -126,14 +127,14 @@ TestDriver::Close()
 status_t
 TestDriver::Sync()
 {
-	return Desktop::Default().Sync(fTimeout);
+	return DriverQueries::Default().Sync(fTimeout);
 }
 
 
 status_t
 TestDriver::ViewFrame(const char* viewName, BRect* frame)
 {
-	return Desktop::Default().GetViewFrame(viewName, frame, fTimeout);
+	return DriverQueries::Default().GetViewFrame(viewName, frame, fTimeout);
 }
 
 

@@ -17,6 +17,7 @@
 #include <Screen.h>
 #include <View.h>
 
+#include <DriverQueries.h>
 #include <Framebuffer.h>
 #include <LooperPrivate.h>
 #include <WindowPrivate.h>
@@ -148,6 +149,8 @@ BWindow::~BWindow()
 {
 	LooperPrivate::UnregisterWindow(this);
 	Desktop::Default().RemoveWindow(this);
+	// After the desktop: a query posted from now on finds no running window.
+	BPrivate::DriverQueries::Default().WindowRemoved(this);
 
 	// The views leave the window while it still is one, so that their
 	// hooks see a whole window; then they go with the top view.
@@ -287,11 +290,11 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		return;
 
 	switch (message->what) {
-		case BPrivate::kMsgDesktopQuery:
+		case BPrivate::kMsgDriverQuery:
 			// Whatever was invalid is drawn first, so that a query (or a
 			// sync) sees the window as it will be presented.
 			_Update();
-			Desktop::Default().HandleQuery(this, message);
+			BPrivate::DriverQueries::Default().HandleQuery(this, message);
 			break;
 
 		case kMsgUpdate:
