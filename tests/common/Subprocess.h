@@ -19,6 +19,7 @@
 #include <stdint.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -76,6 +77,7 @@ public:
 			_Reap(5000);
 		}
 		_CloseStreams();
+		_ClosePidFd();
 	}
 
 	// Starts argv[0] (looked up in PATH unless it holds a slash) with the
@@ -94,6 +96,7 @@ public:
 		if (Running() || argv.empty())
 			return false;
 		_CloseStreams();
+		_ClosePidFd();
 		fCollected.clear();
 		fLineStart = 0;
 		fStatus = -1;
@@ -172,6 +175,10 @@ public:
 		}
 		fOutput = outputPipe[0];
 		fError = errorPipe[0];
+		// Readable once the child has ended, so that a wait sleeps in poll()
+		// until then instead of looking again and again. The child cannot
+		// have been reaped yet: only this object waits for it.
+		fPidFd = (int)syscall(SYS_pidfd_open, fPid, 0);
 		return true;
 	}
 
@@ -283,6 +290,10 @@ private:
 		return false;
 	}
 
+	// Collects the child's status once it has ended, waiting at most until
+	// the deadline. The wait sleeps on the process descriptor, so it ends
+	// the moment the child does; a kernel without pidfd_open (before 5.3)
+	// falls back to looking every 2 ms.
 	bool _Reap(int64_t timeoutMs)
 	{
 		const int64_t deadline = NowMs() + timeoutMs;
@@ -292,18 +303,36 @@ private:
 			if (done == fPid) {
 				fStatus = WIFEXITED(status) ? WEXITSTATUS(status)
 					: 128 + WTERMSIG(status);
+				_ClosePidFd();
 				return true;
 			}
 			if (done < 0 && errno != EINTR) {
 				// Reaped elsewhere: its id may already be another
 				// process's, so it must never be signalled again.
 				fPid = -1;
+				_ClosePidFd();
 				return true;
 			}
-			if (NowMs() >= deadline)
+			int64_t left = deadline - NowMs();
+			if (left <= 0)
 				return false;
+			if (fPidFd >= 0) {
+				struct pollfd ended = { fPidFd, POLLIN, 0 };
+				if (poll(&ended, 1, (int)std::min<int64_t>(left, 1 << 30)) >= 0
+					|| errno == EINTR) {
+					continue;
+				}
+				_ClosePidFd();
+			}
 			usleep(2000);
 		}
+	}
+
+	void _ClosePidFd()
+	{
+		if (fPidFd >= 0)
+			close(fPidFd);
+		fPidFd = -1;
 	}
 
 	void _CloseStreams()
@@ -329,6 +358,7 @@ private:
 			int					fStatus = -1;
 			int					fOutput = -1;
 			int					fError = -1;
+			int					fPidFd = -1;
 			std::string			fCollected;
 			size_t				fLineStart = 0;
 			std::string			fErrors;
