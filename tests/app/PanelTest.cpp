@@ -620,3 +620,37 @@ TEST_F(PanelTest, SecondStartGivesWayToTheRunningPanel)
 	StartPanel();
 	CloseWindow();
 }
+
+
+// #pragma mark - start-up measurements
+
+
+// LIBBE_EXIT_AFTER_PRESENT=quit: the first frame shown, the window closes
+// as by its close box and the panel quits as usual, saving once on the way
+// out; with and without an input port listening.
+class PanelQuitAfterFirstFrameTest : public PanelTest,
+	public ::testing::WithParamInterface<bool> {
+};
+
+
+TEST_P(PanelQuitAfterFirstFrameTest, ClosesTheWindowAndSavesItsCorner)
+{
+	std::map<std::string, std::string> environment = {
+		{ "LIBBE_DISPLAY", "headless" }, { "LIBBE_EXIT_AFTER_PRESENT", "quit" } };
+	if (GetParam())
+		environment["LIBBE_INPUT"] = "panel-input-" + std::to_string(getpid());
+	ASSERT_TRUE(fPanel.Start({ kPanelPath }, environment));
+	ASSERT_EQ(fPanel.Wait(kDeadline), 0);
+	std::optional<std::string> said = fPanel.ReadLine(kDeadline);
+	EXPECT_FALSE(said) << "the panel said: " << said.value_or("");
+	EXPECT_EQ(fSaves->Take(1, kDeadline), 1);
+	// Centred on the 1024 x 768 screen, as a first start places it.
+	SettingsFile saved = ReadSettings();
+	EXPECT_GT(saved.cornerX, 0);
+	EXPECT_LT(saved.cornerX, kScreenRight);
+	EXPECT_GT(saved.cornerY, 0);
+	EXPECT_LT(saved.cornerY, kScreenBottom);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(InputPort, PanelQuitAfterFirstFrameTest, ::testing::Bool());

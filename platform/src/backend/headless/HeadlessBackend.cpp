@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <DriverQueries.h>
 #include <InputChannel.h>
@@ -32,9 +33,17 @@ HeadlessBackend::HeadlessBackend(DisplayClient& client)
 	fScreenFrame(ParseScreenSize(getenv("LIBBE_SCREEN"))),
 	fInputPort(-1),
 	fInitStatus(B_OK),
+	fAfterPresent(kKeepRunning),
 	fStopRequested(false),
+	fPresented(false),
 	fActiveWindow(kNoHostWindow)
 {
+	const char* afterPresent = getenv("LIBBE_EXIT_AFTER_PRESENT");
+	if (afterPresent != NULL && strcmp(afterPresent, "1") == 0)
+		fAfterPresent = kExit;
+	else if (afterPresent != NULL && strcmp(afterPresent, "quit") == 0)
+		fAfterPresent = kQuit;
+
 	const char* screenshot = getenv("LIBBE_SCREENSHOT");
 	if (screenshot != NULL)
 		fScreenshotPath = screenshot;
@@ -180,6 +189,28 @@ HeadlessBackend::Present(host_window_id window,
 	found->second.pixels = framebuffer;
 	if (!fScreenshotPath.empty())
 		WritePng(found->second.pixels, fScreenshotPath.c_str());
+
+	// Start-up measurements end at the first frame (and, for "quit", with
+	// the quit that closing the window starts); nothing else is measured.
+	if (fAfterPresent == kExit)
+		_exit(0);
+	if (fAfterPresent != kQuit || fPresented)
+		return;
+	fPresented = true;
+	// The close must come from another thread, as a user's would: this is
+	// the window's own, which may not hand events to the kit.
+	if (fInputPort >= 0) {
+		InputRequest close;
+		write_port_etc(fInputPort, kInputClose, &close, sizeof(close), B_RELATIVE_TIMEOUT, 0);
+	} else {
+		// No input thread runs, so the thread is free for this one event.
+		fThread.Start("headless quit", [this, window] {
+			DisplayEvent close;
+			close.kind = kCloseRequested;
+			close.window = window;
+			fClient.DispatchEvent(close);
+		});
+	}
 }
 
 

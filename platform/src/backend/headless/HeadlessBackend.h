@@ -68,6 +68,13 @@ private:
 				Framebuffer		pixels;
 			};
 
+			// What LIBBE_EXIT_AFTER_PRESENT asks for at the first frame.
+			enum AfterPresent {
+				kKeepRunning,
+				kExit,			// "1": end the process there
+				kQuit			// "quit": close the window, as its close box
+			};
+
 			void				_ReadInput();
 			void				_HandleRequest(int32 code,
 									const InputRequest& request);
@@ -80,9 +87,11 @@ private:
 			std::string			fScreenshotPath;
 			port_id				fInputPort;
 			status_t			fInitStatus;
+			AfterPresent		fAfterPresent;
 
 			std::mutex			fLock;
 			bool				fStopRequested;
+			bool				fPresented;
 			std::map<host_window_id, HostWindow> fWindows;
 			host_window_id		fActiveWindow;
 
