@@ -1,186 +1,454 @@
 // SPDX-License-Identifier: MIT
 /*
- * What the panel costs a user, each next to its floor measured in the same
- * run: starting the panel until its window is up (against starting an
- * empty program), and one change from the control to the component's
- * receipt (against saving 21 bytes and sending one port message by hand).
+ * What the panel costs a user, each next to its floor in the same run:
+ * - starting it on the headless display until its window is shown and it
+ *   has quit again (LIBBE_EXIT_AFTER_PRESENT=quit closes the window at the
+ *   first frame), against an empty program started and reaped the same way;
+ * - one change: a key press sent to the display's input port until the
+ *   component, a third process, has 'tvPC', the settings file saved in
+ *   between; against the same hops without the kits: a datagram to a second
+ *   process that writes 21 bytes to a file and sends a datagram to a third;
+ * - the same change after 100,000 changes, against the first ones.
+ * Receipt times are taken by the receiving process on the same monotonic
+ * clock and handed back through a pipe, off the clock.
  */
-
-
+#include <errno.h>
 #include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include <InputChannel.h>
 #include <OS.h>
 
-#include "PanelHarness.h"
+#include "Figure.h"
+#include "Measure.h"
+#include "MessageCodes.h"
+#include "Process.h"
 #include "ScratchDirectory.h"
+#include "Subprocess.h"
 
 
-static const bigtime_t kDeadline = 10000000;
-static const char* kPanelPath = BE_BENCH_BINARY_DIR "/app/TavrelSettings";
-static const char* kEmptyPath = BE_BENCH_BINARY_DIR "/bench/app/empty_program";
+namespace {
 
 
-static bool
-WaitForWindow(const std::string& inputName, port_id* inputPort)
+const int64_t kSecond = 1000000000;
+const int64_t kDeadline = 10 * kSecond;
+const char* kPanelPath = BE_BENCH_BINARY_DIR "/app/TavrelSettings";
+const char* kEmptyPath = BE_BENCH_BINARY_DIR "/bench/app/empty_program";
+
+const int kStartRounds = 41;
+const int kChangeRounds = 2001;
+const int kGrowth = 100000;
+
+const unsigned char kBytes[21] = { 0x41, 0, 0, 0, 0x20, 0, 0, 0, 1, 0, 0, 0xA0,
+	0x41, 0, 0x40, 0x1C, 0x46, 0, 0x40, 0x1C, 0x46 };
+
+
+struct Address {
+	struct sockaddr_un	address = {};
+	socklen_t			length = 0;
+};
+
+
+Address
+MakeAddress(const std::string& name)
 {
-	const bigtime_t deadline = system_time() + kDeadline;
-	while ((*inputPort = find_port(inputName.c_str())) < 0) {
-		if (system_time() > deadline)
-			return false;
-		snooze(200);
-	}
-	BPrivate::InputReply reply;
-	while (BPrivate::SendInputRequest(*inputPort, BPrivate::kInputWindowFrame,
-			BPrivate::InputRequest(), &reply, kDeadline) != B_OK) {
-		if (system_time() > deadline)
-			return false;
-		snooze(200);
-	}
-	return true;
+	Address result;
+	result.address.sun_family = AF_UNIX;
+	std::string full = "bench-panel-" + std::to_string(getpid()) + "-" + name;
+	memcpy(result.address.sun_path + 1, full.c_str(), full.size());
+	result.length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + 1 + full.size());
+	return result;
 }
 
 
-static void
-BM_EmptyProgramStart(benchmark::State& state)
+int
+BoundSocket(const Address& address)
 {
-	for (auto _ : state) {
-		ChildProcess child;
-		if (!child.Start({ kEmptyPath }, {}) || child.Wait(kDeadline) != 0) {
-			state.SkipWithError("the empty program did not run");
-			break;
+	int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	if (fd < 0 || bind(fd, (const struct sockaddr*)&address.address, address.length) != 0)
+		return -1;
+	return fd;
+}
+
+
+std::string
+Thousands(int number)
+{
+	std::string digits = std::to_string(number);
+	for (int at = (int)digits.size() - 3; at > 0; at -= 3)
+		digits.insert(at, ",");
+	return digits;
+}
+
+
+// #pragma mark - Start
+
+
+void
+MeasureStart()
+{
+	const std::vector<std::string> environment = Bench::EnvironmentWith({
+		"LIBBE_DISPLAY=headless", "LIBBE_EXIT_AFTER_PRESENT=quit" });
+	auto run = [&](const char* path) {
+		Bench::ProgramRun result;
+		std::string error;
+		if (!Bench::RunProgram({ path }, environment, kDeadline, &result, &error))
+			Bench::Fail(error);
+		if (result.status != 0) {
+			Bench::Fail(std::string(path) + " ended with status "
+				+ std::to_string(result.status));
 		}
-	}
+		Bench::Sample sample;
+		sample.wall = result.wallNs;
+		sample.cpu = result.cpuNs;
+		return sample;
+	};
+	std::vector<std::function<Bench::Sample()>> contenders = {
+		[&] { return run(kPanelPath); },
+		[&] { return run(kEmptyPath); },
+	};
+	// Caches (the page cache, the dynamic loader's) warm for both alike.
+	Bench::Interleave(contenders, 3);
+	std::vector<Bench::Samples> samples = Bench::Interleave(contenders,
+		Bench::Scaled(kStartRounds));
+
+	char note[128];
+	snprintf(note, sizeof(note), "CPU %.2f vs %.2f ms", samples[0].MedianCpu() / 1e6,
+		samples[1].MedianCpu() / 1e6);
+	Bench::Figure figure;
+	figure.name = "headless start → window shown → quit";
+	figure.floorName = "empty program";
+	figure.ours = samples[0].MedianWall() / 1e6;
+	figure.floor = samples[1].MedianWall() / 1e6;
+	figure.unit = "ms";
+	figure.goal = 4;
+	figure.note = note;
+	Bench::Emit(figure);
 }
-BENCHMARK(BM_EmptyProgramStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-static void
-BM_PanelStartToWindowShown(benchmark::State& state)
+// #pragma mark - Change
+
+
+// The processes of both paths. Each receiver writes, for every message,
+// the time it got it to its pipe.
+struct Processes {
+	Bench::Helper	component;		// owns "Tavrel PrefsPort"
+	Bench::Helper	relay;			// the floor's second process
+	Bench::Helper	receiver;		// the floor's third process
+	int				componentTimes[2] = { -1, -1 };
+	int				receiverTimes[2] = { -1, -1 };
+	Address			relayAddress;
+	Address			receiverAddress;
+	Subprocess		panel;
+	port_id			input = -1;
+	int				floorSocket = -1;
+};
+
+
+void
+StartHelpers(Processes& processes, const std::string& floorFile)
 {
-	ScratchDirectory root;
-	root.CreateSettingsDirectory();
+	int ready[2];
+	if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(processes.componentTimes, O_CLOEXEC) != 0
+		|| pipe2(processes.receiverTimes, O_CLOEXEC) != 0) {
+		Bench::Fail("cannot make pipes");
+	}
+	processes.relayAddress = MakeAddress("relay");
+	processes.receiverAddress = MakeAddress("receiver");
+	const char one = 1;
+
+	processes.component.Start([&] {
+		port_id port = create_port(64, kPrefsPortName);
+		Bench::WriteFully(ready[1], &one, 1);
+		int32 code;
+		while (port >= 0 && read_port(port, &code, NULL, 0) >= 0) {
+			int64_t when = Bench::NowNs();
+			Bench::WriteFully(processes.componentTimes[1], &when, sizeof(when));
+		}
+		return 0;
+	});
+	processes.receiver.Start([&] {
+		int fd = BoundSocket(processes.receiverAddress);
+		Bench::WriteFully(ready[1], &one, 1);
+		int32 code;
+		while (fd >= 0 && recv(fd, &code, sizeof(code), 0) >= 0) {
+			int64_t when = Bench::NowNs();
+			Bench::WriteFully(processes.receiverTimes[1], &when, sizeof(when));
+		}
+		return 0;
+	});
+	processes.relay.Start([&] {
+		int fd = BoundSocket(processes.relayAddress);
+		Bench::WriteFully(ready[1], &one, 1);
+		BPrivate::InputRequest request;
+		int32 code = (int32)kMsgPrefsChanged;
+		while (fd >= 0 && recv(fd, &request, sizeof(request), 0) >= 0) {
+			int file = open(floorFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+			if (file < 0 || write(file, kBytes, sizeof(kBytes)) != (ssize_t)sizeof(kBytes))
+				return 1;
+			close(file);
+			sendto(fd, &code, sizeof(code), MSG_NOSIGNAL,
+				(const struct sockaddr*)&processes.receiverAddress.address,
+				processes.receiverAddress.length);
+		}
+		return 0;
+	});
+	char three[3];
+	if (!Bench::ReadFully(ready[0], three, sizeof(three), Bench::NowNs() + kDeadline))
+		Bench::Fail("the component and the floor's processes did not start");
+	close(ready[0]);
+	close(ready[1]);
+}
+
+
+status_t
+Request(Processes& processes, int32 code, const char* key = NULL)
+{
+	BPrivate::InputRequest request;
+	if (key != NULL)
+		BPrivate::ParseKey(key, request);
+	return BPrivate::SendInputRequest(processes.input, code, request, NULL, kDeadline / 1000);
+}
+
+
+void
+StartPanel(Processes& processes)
+{
 	const std::string inputName = "bench-input-" + std::to_string(getpid());
-	for (auto _ : state) {
-		ChildProcess panel;
-		port_id input;
-		if (!panel.Start({ kPanelPath }, { { "LIBBE_DISPLAY", "headless" },
-					{ "LIBBE_INPUT", inputName } })
-				|| !WaitForWindow(inputName, &input)) {
-			state.SkipWithError("the panel did not come up");
-			break;
+	Subprocess::Options options;
+	options.input = Subprocess::kNull;
+	options.output = Subprocess::kNull;
+	if (!processes.panel.Start({ kPanelPath }, { { "LIBBE_DISPLAY", "headless" },
+			{ "LIBBE_INPUT", inputName } }, options)) {
+		Bench::Fail(std::string("cannot start ") + kPanelPath);
+	}
+	// Off the clock: until the display's port is there and the window is
+	// shown.
+	const int64_t deadline = Bench::NowNs() + kDeadline;
+	while ((processes.input = find_port(inputName.c_str())) < 0
+		|| Request(processes, BPrivate::kInputWindowFrame) != B_OK) {
+		if (Bench::NowNs() > deadline || !processes.panel.Running()
+			|| processes.panel.Wait(0, Subprocess::kKeepRunning) >= 0) {
+			Bench::Fail("the panel's window did not come up within 10 s");
 		}
-		state.PauseTiming();
-		BPrivate::SendInputRequest(input, BPrivate::kInputClose,
-			BPrivate::InputRequest());
-		panel.Wait(kDeadline);
-		state.ResumeTiming();
+		usleep(1000);
+	}
+	// Focus "Shift" in the "Toggle Keys" box; each space then toggles it, the
+	// path of a modifier key: 'modc' to the box, 'tvTC' to the window.
+	if (Request(processes, BPrivate::kInputKey, "Tab") != B_OK
+		|| Request(processes, BPrivate::kInputSync) != B_OK) {
+		Bench::Fail("the panel did not take a key");
 	}
 }
-BENCHMARK(BM_PanelStartToWindowShown)->Unit(benchmark::kMillisecond)
-	->UseRealTime();
 
 
-// The floor of one change: the save and the send the panel makes, by hand.
-static void
-BM_RawSaveAndSend(benchmark::State& state)
+int64_t
+ReceiptTime(int pipe, const char* who)
 {
-	ScratchDirectory root;
-	const std::string file = root.CreateSettingsDirectory() + "/Tavrel";
-	port_id port = create_port(16, "bench raw port");
-	uint8 bytes[21] = {};
-	int32 code;
-	for (auto _ : state) {
-		int fd = open(file.c_str(), O_WRONLY | O_CREAT, 0644);
-		benchmark::DoNotOptimize(write(fd, bytes, sizeof(bytes)));
-		close(fd);
-		write_port(port, 'tvPC', NULL, 0);
-		read_port(port, &code, NULL, 0);
-	}
-	delete_port(port);
+	int64_t when = 0;
+	if (!Bench::ReadFully(pipe, &when, sizeof(when), Bench::NowNs() + kDeadline))
+		Bench::Fail(std::string(who) + " got nothing within 10 s");
+	return when;
 }
-BENCHMARK(BM_RawSaveAndSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 
-// A key press on a focused check box, through the display's input port,
-// until "Tavrel PrefsPort" has the notification.
-static void
-BM_ChangeToComponentReceipt(benchmark::State& state)
+// One change through the panel, from the key press until the component
+// has the notification.
+double
+PanelChange(Processes& processes)
 {
-	ScratchDirectory root;
-	root.CreateSettingsDirectory();
-	port_id component = create_port(64, "Tavrel PrefsPort");
-	const std::string inputName = "bench-input-" + std::to_string(getpid());
-	ChildProcess panel;
-	port_id input;
-	if (!panel.Start({ kPanelPath }, { { "LIBBE_DISPLAY", "headless" },
-				{ "LIBBE_INPUT", inputName } })
-			|| !WaitForWindow(inputName, &input)) {
-		state.SkipWithError("the panel did not come up");
-		return;
-	}
-	// Focus "Shift" in the "Toggle Keys" box; each space then toggles it,
-	// the path of a modifier key: 'modc' to the box, 'tvTC' to the window.
-	BPrivate::InputRequest tab;
-	BPrivate::ParseKey("Tab", tab);
-	BPrivate::SendInputRequest(input, BPrivate::kInputKey, tab);
-	BPrivate::InputRequest space;
-	BPrivate::ParseKey("space", space);
-	int32 code;
-	for (auto _ : state) {
-		BPrivate::SendInputRequest(input, BPrivate::kInputKey, space);
-		if (read_port_etc(component, &code, NULL, 0, B_RELATIVE_TIMEOUT,
-				kDeadline) < 0) {
-			state.SkipWithError("no notification arrived");
-			break;
-		}
-	}
-	BPrivate::SendInputRequest(input, BPrivate::kInputClose,
-		BPrivate::InputRequest());
-	panel.Wait(kDeadline);
-	delete_port(component);
+	int64_t start = Bench::NowNs();
+	if (Request(processes, BPrivate::kInputKey, "space") != B_OK)
+		Bench::Fail("the panel's input port did not take a key");
+	return (double)(ReceiptTime(processes.componentTimes[0], "the component") - start);
 }
-BENCHMARK(BM_ChangeToComponentReceipt)->Unit(benchmark::kMicrosecond)
-	->UseRealTime();
 
 
-// How much of a change is only travel: a "sync" question to the display
-// crosses the same input port and window thread and comes back on a reply
-// port (made afresh for each question), with no control, save or
-// notification in it.
-static void
-BM_InputSyncRoundTrip(benchmark::State& state)
+double
+FloorChange(Processes& processes)
 {
-	ScratchDirectory root;
-	root.CreateSettingsDirectory();
-	const std::string inputName = "bench-input-" + std::to_string(getpid());
-	ChildProcess panel;
-	port_id input;
-	if (!panel.Start({ kPanelPath }, { { "LIBBE_DISPLAY", "headless" },
-				{ "LIBBE_INPUT", inputName } })
-			|| !WaitForWindow(inputName, &input)) {
-		state.SkipWithError("the panel did not come up");
-		return;
+	BPrivate::InputRequest request;
+	int32 code = BPrivate::kInputKey;
+	struct {
+		int32						code;
+		BPrivate::InputRequest		request;
+	} datagram = { code, request };
+	int64_t start = Bench::NowNs();
+	if (sendto(processes.floorSocket, &datagram, sizeof(datagram), MSG_NOSIGNAL,
+			(const struct sockaddr*)&processes.relayAddress.address,
+			processes.relayAddress.length) < 0) {
+		Bench::Fail(std::string("cannot send to the floor's relay: ") + strerror(errno));
 	}
-	for (auto _ : state) {
-		if (BPrivate::SendInputRequest(input, BPrivate::kInputSync,
-				BPrivate::InputRequest(), NULL, kDeadline) != B_OK) {
-			state.SkipWithError("the display did not answer");
-			break;
-		}
-	}
-	BPrivate::SendInputRequest(input, BPrivate::kInputClose,
-		BPrivate::InputRequest());
-	panel.Wait(kDeadline);
+	return (double)(ReceiptTime(processes.receiverTimes[0], "the floor's receiver") - start);
 }
-BENCHMARK(BM_InputSyncRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 
-BENCHMARK_MAIN();
+// Both alternating; before each sample, everything is idle again (the
+// panel has drawn and presented), so every change meets sleeping processes
+// as a user's does.
+std::vector<Bench::Samples>
+MeasureChanges(Processes& processes, int rounds)
+{
+	return Bench::Interleave({
+		[&] {
+			if (Request(processes, BPrivate::kInputSync) != B_OK)
+				Bench::Fail("the panel did not answer a sync");
+			usleep(50);
+			return Bench::Sample{ PanelChange(processes) };
+		},
+		[&] {
+			usleep(50);
+			return Bench::Sample{ FloorChange(processes) };
+		},
+	}, rounds);
+}
+
+
+// CPU time all processes of a path spend on one change, from a batch.
+double
+CpuPerChange(const std::function<double()>& change, std::vector<pid_t> processes,
+	int count)
+{
+	auto total = [&] {
+		int64_t sum = 0;
+		for (pid_t process : processes)
+			sum += Bench::CpuNs(process);
+		return sum;
+	};
+	int64_t before = total();
+	for (int i = 0; i < count; i++) {
+		change();
+		usleep(100);
+	}
+	return (double)(total() - before) / count;
+}
+
+
+struct Footprint {
+	double	residentMiB = 0;
+	int		descriptors = 0;
+};
+
+
+Footprint
+FootprintOf(pid_t process)
+{
+	Footprint footprint;
+	std::ifstream status("/proc/" + std::to_string(process) + "/status");
+	std::string line;
+	while (std::getline(status, line)) {
+		if (line.compare(0, 6, "VmRSS:") == 0)
+			footprint.residentMiB = atof(line.c_str() + 6) / 1024;
+	}
+	std::error_code error;
+	for (auto it = std::filesystem::directory_iterator(
+			"/proc/" + std::to_string(process) + "/fd", error);
+			!error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+		footprint.descriptors++;
+	}
+	return footprint;
+}
+
+
+void
+MeasureChange(const std::string& settingsDirectory)
+{
+	Processes processes;
+	StartHelpers(processes, settingsDirectory + "/floor-file");
+	processes.floorSocket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	StartPanel(processes);
+	const pid_t panel = processes.panel.Pid();
+
+	MeasureChanges(processes, 100);
+	std::vector<Bench::Samples> early = MeasureChanges(processes,
+		Bench::Scaled(kChangeRounds));
+
+	const int cpuCount = Bench::Scaled(1000);
+	double panelCpu = CpuPerChange([&] { return PanelChange(processes); },
+		{ panel, processes.component.Pid() }, cpuCount);
+	double floorCpu = CpuPerChange([&] { return FloorChange(processes); },
+		{ processes.relay.Pid(), processes.receiver.Pid() }, cpuCount);
+
+	// Travel alone: a sync question crosses the same input port and window
+	// thread and comes back on a reply port made for it.
+	Bench::Sample sync = Bench::TimeBatch(Bench::Scaled(1000), [&] {
+		if (Request(processes, BPrivate::kInputSync) != B_OK)
+			Bench::Fail("the panel did not answer a sync");
+	});
+
+	char note[256];
+	snprintf(note, sizeof(note), "CPU of both processes per change %.1f vs %.1f us; a sync "
+		"question to the display and back %.1f us", panelCpu / 1e3, floorCpu / 1e3,
+		sync.wall / 1e3);
+	Bench::Figure change;
+	change.name = "one change: key → file saved → 'tvPC' received";
+	change.floorName = "datagram → 21 bytes written → datagram";
+	change.ours = early[0].MedianWall() / 1e3;
+	change.floor = early[1].MedianWall() / 1e3;
+	change.unit = "us";
+	change.goal = 2;
+	change.note = note;
+	Bench::Emit(change);
+
+	// Growth: as many changes again as a long life of the panel brings.
+	Request(processes, BPrivate::kInputSync);
+	Footprint before = FootprintOf(panel);
+	const int growth = Bench::Scaled(kGrowth);
+	for (int i = 0; i < growth; i++)
+		PanelChange(processes);
+	Request(processes, BPrivate::kInputSync);
+	Footprint after = FootprintOf(panel);
+	std::vector<Bench::Samples> late = MeasureChanges(processes, Bench::Scaled(kChangeRounds));
+
+	// Each against the floor measured beside it, so that a machine that got
+	// busier in between does not pass for growth.
+	const double first = early[0].MedianWall() / early[1].MedianWall();
+	const double then = late[0].MedianWall() / late[1].MedianWall();
+	snprintf(note, sizeof(note), "%.1f us (floor %.1f), first %.1f us (floor %.1f); panel "
+		"resident %.1f -> %.1f MiB, descriptors %d -> %d", late[0].MedianWall() / 1e3,
+		late[1].MedianWall() / 1e3, early[0].MedianWall() / 1e3, early[1].MedianWall() / 1e3,
+		before.residentMiB, after.residentMiB, before.descriptors, after.descriptors);
+	Bench::Figure growthFigure;
+	growthFigure.name = "one change after " + Thousands(growth) + " changes";
+	growthFigure.floorName = "the first changes";
+	growthFigure.ours = then;
+	growthFigure.floor = first;
+	growthFigure.unit = "x floor";
+	growthFigure.goal = 1.1;
+	growthFigure.note = note;
+	Bench::Emit(growthFigure);
+
+	if (Request(processes, BPrivate::kInputClose) != B_OK
+		|| processes.panel.Wait(kDeadline / 1000000) != 0) {
+		Bench::Fail("the panel did not quit cleanly after its window was closed");
+	}
+	close(processes.floorSocket);
+}
+
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	Bench::Start("panel_bench", argc, argv);
+	ScratchDirectory root;
+	const std::string settings = root.CreateSettingsDirectory();
+	// Start-up runs as it would anywhere, threads on any CPU; the change
+	// path is timed with everything on one.
+	MeasureStart();
+	Bench::PinToOneCpu();
+	MeasureChange(settings);
+	return 0;
+}

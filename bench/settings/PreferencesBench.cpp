@@ -1,106 +1,61 @@
 // SPDX-License-Identifier: MIT
 /*
  * What a save costs next to the least it could cost: opening the file,
- * writing 21 bytes and closing it with plain system calls. Both run in the
- * same process on the same file, and the ratio of the two is printed at
- * the end (the goal is a save within 1.3 times the plain loop). A third
- * loop makes exactly the system calls a save makes, to tell the cost of
- * the kits' own code from that of the calls the storage API implies.
+ * writing 21 bytes and closing it with plain system calls, on the same file
+ * in the same process, in alternating batches. A third contender makes the
+ * very system calls a save makes, to tell the cost of the kits' own code
+ * from that of the calls; and a traced run counts the calls of each.
  */
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
 #include <string>
-#include <vector>
 
-#include <benchmark/benchmark.h>
-
+#include "Figure.h"
+#include "Measure.h"
 #include "Preferences.h"
 #include "ScratchDirectory.h"
+#include "SystemCalls.h"
 
 
 namespace {
 
 
-std::string
-settings_file(const ScratchDirectory& scratch)
-{
-	return scratch.CreateSettingsDirectory() + "/Tavrel";
-}
+const int kBatch = 200;
+const int kRounds = 101;
+
+const unsigned char kBytes[21] = { 0x40, 0, 0, 0, 0x20, 0, 0, 0, 1, 0, 0, 0xA0,
+	0x41, 0, 0x40, 0x1C, 0x46, 0, 0x40, 0x1C, 0x46 };
 
 
 void
-BM_PreferencesSave(benchmark::State& state)
+RawSave(const std::string& path)
 {
-	ScratchDirectory scratch;
-	settings_file(scratch);
-	Preferences prefs;
-	for (auto _ : state)
-		prefs.Save();
+	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+	if (fd < 0 || write(fd, kBytes, sizeof(kBytes)) != (ssize_t)sizeof(kBytes))
+		Bench::Fail("cannot write " + path);
+	close(fd);
 }
-BENCHMARK(BM_PreferencesSave);
 
 
+// What a save does today, one call after the other: the settings directory
+// opened as a directory object of its own, the file opened relative to it
+// and looked at, the bytes written.
 void
-BM_RawOpenWriteClose(benchmark::State& state)
+SaveThroughDirectory(const std::string& directory)
 {
-	ScratchDirectory scratch;
-	std::string path = settings_file(scratch);
-	const unsigned char bytes[21] = { 0x40, 0, 0, 0, 0x20, 0, 0, 0, 1, 0, 0, 0xA0,
-		0x41, 0, 0x40, 0x1C, 0x46, 0, 0x40, 0x1C, 0x46 };
-	for (auto _ : state) {
-		int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-		benchmark::DoNotOptimize(write(fd, bytes, sizeof(bytes)));
-		close(fd);
+	int dirFD = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	int fd = openat(dirFD, "Tavrel", O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+	struct stat st;
+	if (fd < 0 || fstat(fd, &st) != 0
+		|| write(fd, kBytes, sizeof(kBytes)) != (ssize_t)sizeof(kBytes)) {
+		Bench::Fail("cannot write " + directory + "/Tavrel");
 	}
+	close(fd);
+	close(dirFD);
 }
-BENCHMARK(BM_RawOpenWriteClose);
-
-
-// The same system work a save has to do: the settings directory is opened
-// as a directory object of its own, and the file is opened relative to it.
-void
-BM_RawThroughDirectory(benchmark::State& state)
-{
-	ScratchDirectory scratch;
-	std::string path = settings_file(scratch);
-	std::string directory = scratch.SettingsDirectory();
-	const unsigned char bytes[21] = {};
-	for (auto _ : state) {
-		int dirFD = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-		int fd = openat(dirFD, "Tavrel", O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-		struct stat st;
-		benchmark::DoNotOptimize(fstat(fd, &st));
-		benchmark::DoNotOptimize(write(fd, bytes, sizeof(bytes)));
-		close(fd);
-		close(dirFD);
-	}
-}
-BENCHMARK(BM_RawThroughDirectory);
-
-
-// Keeps, for each benchmark, the median time per iteration over the
-// repetitions; the ratio is taken from these.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run& run : runs) {
-			bool median = run.run_type == Run::RT_Aggregate
-				&& run.aggregate_name == "median";
-			bool single = run.run_type == Run::RT_Iteration
-				&& fTimes.count(run.run_name.function_name) == 0;
-			if (median || single)
-				fTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-		}
-	}
-
-	std::map<std::string, double>	fTimes;
-};
 
 
 }	// namespace
@@ -109,33 +64,65 @@ public:
 int
 main(int argc, char** argv)
 {
-	// The machines are shared and noisy: by default, many short
-	// repetitions of both benchmarks in random order, so that a slow
-	// moment hits both alike. Flags given on the command line come later
-	// and win.
-	std::vector<char*> arguments(argv, argv + argc);
-	char repetitions[] = "--benchmark_repetitions=15";
-	char interleave[] = "--benchmark_enable_random_interleaving=true";
-	arguments.insert(arguments.begin() + 1, { repetitions, interleave });
-	int count = (int)arguments.size();
-	arguments.push_back(NULL);
+	Bench::Start("settings_bench", argc, argv);
+	Bench::PinToOneCpu();
+	ScratchDirectory scratch;
+	const std::string directory = scratch.CreateSettingsDirectory();
+	const std::string path = directory + "/Tavrel";
+	RawSave(path);
 
-	benchmark::Initialize(&count, arguments.data());
-	RatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
+	Preferences prefs;
+	auto save = [&] { prefs.Save(); };
+	auto raw = [&] { RawSave(path); };
+	auto direct = [&] { SaveThroughDirectory(directory); };
 
-	auto save = reporter.fTimes.find("BM_PreferencesSave");
-	auto raw = reporter.fTimes.find("BM_RawOpenWriteClose");
-	auto throughDirectory = reporter.fTimes.find("BM_RawThroughDirectory");
-	auto end = reporter.fTimes.end();
-	if (save != end && raw != end && raw->second > 0) {
-		printf("Preferences::Save / raw open-write-close: %.2fx (goal: within 1.30x)\n",
-			save->second / raw->second);
+	// Warm caches and the file's pages for all three alike.
+	Bench::TimeBatch(kBatch, save);
+	Bench::TimeBatch(kBatch, raw);
+	Bench::TimeBatch(kBatch, direct);
+
+	std::vector<Bench::Samples> samples = Bench::Interleave({
+		[&] { return Bench::TimeBatch(kBatch, save); },
+		[&] { return Bench::TimeBatch(kBatch, raw); },
+		[&] { return Bench::TimeBatch(kBatch, direct); },
+	}, Bench::Scaled(kRounds));
+	struct stat st;
+	if (stat(path.c_str(), &st) != 0 || st.st_size != (off_t)sizeof(kBytes))
+		Bench::Fail("the saves did not leave a 21-byte file at " + path);
+
+	const Bench::Samples& ours = samples[0];
+	const Bench::Samples& floor = samples[1];
+	char note[256];
+	snprintf(note, sizeof(note), "CPU %.2f vs %.2f us; the same calls as a save, made "
+		"directly: %.2f us", ours.MedianCpu() / 1e3, floor.MedianCpu() / 1e3,
+		samples[2].MedianWall() / 1e3);
+	Bench::Figure time;
+	time.name = "Preferences::Save";
+	time.floorName = "open + write 21 bytes + close";
+	time.ours = ours.MedianWall() / 1e3;
+	time.floor = floor.MedianWall() / 1e3;
+	time.unit = "us";
+	time.goal = 1.2;
+	time.note = note;
+	Bench::Emit(time);
+
+	Bench::CallCounts saveCalls, rawCalls;
+	std::string error;
+	if (!Bench::CountSystemCalls(save, 100, &saveCalls, &error)
+		|| !Bench::CountSystemCalls(raw, 100, &rawCalls, &error)) {
+		// Still a result: the time above. Tracing needs a permission some
+		// machines do not give.
+		fprintf(stderr, "settings_bench: system calls not counted: %s\n", error.c_str());
+		return 0;
 	}
-	if (save != end && throughDirectory != end && throughDirectory->second > 0) {
-		printf("Preferences::Save / the same system calls made directly: %.2fx\n",
-			save->second / throughDirectory->second);
-	}
-	benchmark::Shutdown();
+	Bench::Figure calls;
+	calls.name = "Preferences::Save, system calls";
+	calls.floorName = "open + write + close";
+	calls.ours = saveCalls.Total();
+	calls.floor = rawCalls.Total();
+	calls.unit = "calls";
+	calls.goal = 1.0;
+	calls.note = "Save: " + saveCalls.Text() + "; floor: " + rawCalls.Text();
+	Bench::Emit(calls);
 	return 0;
 }
