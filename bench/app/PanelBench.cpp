@@ -44,7 +44,7 @@ const int64_t kDeadline = 10 * kSecond;
 const char* kPanelPath = BE_BENCH_BINARY_DIR "/app/TavrelSettings";
 const char* kEmptyPath = BE_BENCH_BINARY_DIR "/bench/app/empty_program";
 
-const int kStartRounds = 41;
+const int kStartRounds = 81;
 const int kChangeRounds = 2001;
 const int kGrowth = 100000;
 
@@ -387,8 +387,8 @@ MeasureChange(const std::string& settingsDirectory)
 	});
 
 	char note[256];
-	snprintf(note, sizeof(note), "CPU of both processes per change %.1f vs %.1f us; a sync "
-		"question to the display and back %.1f us", panelCpu / 1e3, floorCpu / 1e3,
+	snprintf(note, sizeof(note), "CPU of both processes per change %.1f vs %.1f µs; a sync "
+		"question to the display and back %.1f µs", panelCpu / 1e3, floorCpu / 1e3,
 		sync.wall / 1e3);
 	Bench::Figure change;
 	change.name = "one change: key → file saved → 'tvPC' received";
@@ -414,7 +414,7 @@ MeasureChange(const std::string& settingsDirectory)
 	// busier in between does not pass for growth.
 	const double first = early[0].MedianWall() / early[1].MedianWall();
 	const double then = late[0].MedianWall() / late[1].MedianWall();
-	snprintf(note, sizeof(note), "%.1f us (floor %.1f), first %.1f us (floor %.1f); panel "
+	snprintf(note, sizeof(note), "%.1f µs (floor %.1f), first %.1f µs (floor %.1f); panel "
 		"resident %.1f -> %.1f MiB, descriptors %d -> %d", late[0].MedianWall() / 1e3,
 		late[1].MedianWall() / 1e3, early[0].MedianWall() / 1e3, early[1].MedianWall() / 1e3,
 		before.residentMiB, after.residentMiB, before.descriptors, after.descriptors);

@@ -45,9 +45,9 @@ Figure::Met() const
 void
 Emit(const Figure& figure)
 {
-	printf("%s: %.4g %s; %s: %.4g %s; %.2fx", figure.name.c_str(), figure.ours,
-		figure.unit.c_str(), figure.floorName.c_str(), figure.floor, figure.unit.c_str(),
-		figure.Ratio());
+	const char* unit = figure.unit == "us" ? "µs" : figure.unit.c_str();
+	printf("%s: %.4g %s; %s: %.4g %s; %.2fx", figure.name.c_str(), figure.ours, unit,
+		figure.floorName.c_str(), figure.floor, unit, figure.Ratio());
 	if (figure.HasGoal()) {
 		printf(" (goal <= %.2fx: %s)", figure.goal,
 			figure.Met() ? "met" : "not met");

@@ -257,7 +257,7 @@ MeasureThroughput()
 		std::vector<Bench::Samples> samples = Bench::Interleave({
 			[&] { return Bench::Sample{ ThroughputRound(kPorts, writers, kTotal) }; },
 			[&] { return Bench::Sample{ ThroughputRound(kDatagrams, writers, kTotal) }; },
-		}, Bench::Scaled(10));
+		}, Bench::Scaled(15));
 		Bench::Figure figure;
 		figure.name = "port throughput, " + std::to_string(writers) + " writer"
 			+ (writers > 1 ? "s" : "") + " → one port";
@@ -389,7 +389,7 @@ MeasureRelease()
 	std::vector<Bench::Samples> samples = Bench::Interleave({
 		[&] { return Bench::Sample{ ReleaseRound(kPorts, kWriters) }; },
 		[&] { return Bench::Sample{ ReleaseRound(kDatagrams, kWriters) }; },
-	}, Bench::Scaled(5));
+	}, Bench::Scaled(9));
 	Bench::Figure figure;
 	figure.name = "16 writers blocked on a full port, released as its owner dies";
 	figure.floorName = "bare datagrams";
@@ -543,11 +543,11 @@ MeasureRoundTrip()
 		[&] { return TimeRoundTrips(kBatch, echoes.port.Pid(), portRoundTrip); },
 		[&] { return TimeRoundTrips(kBatch, echoes.datagram.Pid(), datagramRoundTrip); },
 		[&] { return TimeRoundTrips(kBatch, echoes.eventfd.Pid(), eventfdRoundTrip); },
-	}, Bench::Scaled(101));
+	}, Bench::Scaled(201));
 
 	char note[256];
-	snprintf(note, sizeof(note), "CPU of both processes %.1f vs %.1f us; eventfd round trip "
-		"%.1f us (CPU %.1f)", samples[0].MedianCpu() / 1e3, samples[1].MedianCpu() / 1e3,
+	snprintf(note, sizeof(note), "CPU of both processes %.1f vs %.1f µs; eventfd round trip "
+		"%.1f µs (CPU %.1f)", samples[0].MedianCpu() / 1e3, samples[1].MedianCpu() / 1e3,
 		samples[2].MedianWall() / 1e3, samples[2].MedianCpu() / 1e3);
 	Bench::Figure figure;
 	figure.name = "port round trip between two processes";

@@ -149,8 +149,8 @@ main(int argc, char** argv)
 	});
 
 	char note[256];
-	snprintf(note, sizeof(note), "raw send on a fresh socket %.2f us; find_port %.2f us, "
-		"of a name nobody owns %.1f us", samples[2].MedianWall() / 1e3, found.wall / 1e3,
+	snprintf(note, sizeof(note), "raw send on a fresh socket %.2f µs; find_port %.2f µs, "
+		"of a name nobody owns %.1f µs", samples[2].MedianWall() / 1e3, found.wall / 1e3,
 		missing.wall / 1e3);
 	Bench::Figure figure;
 	figure.name = "NotifyPrefsChanged, the component asleep";

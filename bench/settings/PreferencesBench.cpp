@@ -24,7 +24,7 @@ namespace {
 
 
 const int kBatch = 200;
-const int kRounds = 101;
+const int kRounds = 301;
 
 const unsigned char kBytes[21] = { 0x40, 0, 0, 0, 0x20, 0, 0, 0, 1, 0, 0, 0xA0,
 	0x41, 0, 0x40, 0x1C, 0x46, 0, 0x40, 0x1C, 0x46 };
@@ -93,8 +93,8 @@ main(int argc, char** argv)
 	const Bench::Samples& ours = samples[0];
 	const Bench::Samples& floor = samples[1];
 	char note[256];
-	snprintf(note, sizeof(note), "CPU %.2f vs %.2f us; the same calls as a save, made "
-		"directly: %.2f us", ours.MedianCpu() / 1e3, floor.MedianCpu() / 1e3,
+	snprintf(note, sizeof(note), "CPU %.2f vs %.2f µs; the same calls as a save, made "
+		"directly: %.2f µs", ours.MedianCpu() / 1e3, floor.MedianCpu() / 1e3,
 		samples[2].MedianWall() / 1e3);
 	Bench::Figure time;
 	time.name = "Preferences::Save";

@@ -95,7 +95,7 @@ main(int argc, char** argv)
 	Bench::Interleave(contenders, 2);
 	for (Program& program : programs)
 		program.mebibytes.clear();
-	std::vector<Bench::Samples> samples = Bench::Interleave(contenders, Bench::Scaled(21));
+	std::vector<Bench::Samples> samples = Bench::Interleave(contenders, Bench::Scaled(41));
 	std::filesystem::remove_all(root);
 
 	// A child's peak memory counts the memory of the process that started
