@@ -9,6 +9,7 @@
  */
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
@@ -51,6 +52,18 @@ FloorAddress()
 }
 
 
+// All processes share one CPU (PinToOneCpu()). A receiver woken by a send
+// must not take the CPU before the send has returned, or the send's time
+// would hold the receiver's work, more or less of it as the scheduler
+// likes: batch threads never preempt on waking.
+void
+NoWakeUpPreemption()
+{
+	struct sched_param parameters = {};
+	sched_setscheduler(0, SCHED_BATCH, &parameters);
+}
+
+
 // Both receivers tell of each message on ack, one byte each.
 void
 StartReceivers(Bench::Helper& component, Bench::Helper& floor, const Address& address,
@@ -60,6 +73,8 @@ StartReceivers(Bench::Helper& component, Bench::Helper& floor, const Address& ad
 	if (pipe2(ready, O_CLOEXEC) != 0)
 		Bench::Fail("cannot make a pipe");
 	component.Start([&] {
+		// Before the port's thread starts, which takes the setting over.
+		NoWakeUpPreemption();
 		port_id port = create_port(64, kPrefsPortName);
 		char one = 1;
 		Bench::WriteFully(ready[1], &one, 1);
@@ -69,6 +84,7 @@ StartReceivers(Bench::Helper& component, Bench::Helper& floor, const Address& ad
 		return 0;
 	});
 	floor.Start([&] {
+		NoWakeUpPreemption();
 		int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
 		if (bind(fd, (const struct sockaddr*)&address.address, address.length) != 0)
 			return 1;
