@@ -19,6 +19,7 @@
 #include <stdint.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -98,6 +99,7 @@ public:
 		_CloseStreams();
 		_ClosePidFd();
 		fCollected.clear();
+		fPeakMemoryKb = 0;
 		fLineStart = 0;
 		fStatus = -1;
 		fPid = -1;
@@ -257,6 +259,9 @@ public:
 
 	bool				Running() const { return fPid > 0 && fStatus < 0; }
 	pid_t				Pid() const { return fPid; }
+	// The most memory it ever had resident, in KiB, once it has been
+	// waited for (0 before): what a test of its memory use compares.
+	long				PeakMemoryKb() const { return fPeakMemoryKb; }
 	// All output read so far.
 	const std::string&	Output() const { return fCollected; }
 
@@ -299,8 +304,10 @@ private:
 		const int64_t deadline = NowMs() + timeoutMs;
 		while (true) {
 			int status = 0;
-			pid_t done = waitpid(fPid, &status, WNOHANG);
+			struct rusage usage = {};
+			pid_t done = wait4(fPid, &status, WNOHANG, &usage);
 			if (done == fPid) {
+				fPeakMemoryKb = usage.ru_maxrss;
 				fStatus = WIFEXITED(status) ? WEXITSTATUS(status)
 					: 128 + WTERMSIG(status);
 				_ClosePidFd();
@@ -362,6 +369,7 @@ private:
 			std::string			fCollected;
 			size_t				fLineStart = 0;
 			std::string			fErrors;
+			long				fPeakMemoryKb = 0;
 };
 
 

@@ -54,6 +54,38 @@ read_whole_file(const std::string& path, ByteVector& bytes, std::string& error)
 
 
 status_t
+read_file_start(const std::string& path, size_t count, ByteVector& bytes,
+	std::string& error)
+{
+	bytes.assign(count, 0);
+	int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if (fd < 0) {
+		error = system_error("cannot open", path);
+		bytes.clear();
+		return B_ENTRY_NOT_FOUND;
+	}
+	size_t done = 0;
+	while (done < count) {
+		ssize_t got = pread(fd, bytes.data() + done, count - done, (off_t)done);
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got < 0) {
+			error = system_error("cannot read", path);
+			close(fd);
+			bytes.clear();
+			return B_IO_ERROR;
+		}
+		if (got == 0)
+			break;
+		done += (size_t)got;
+	}
+	close(fd);
+	bytes.resize(done);
+	return B_OK;
+}
+
+
+status_t
 write_file_atomically(const std::string& path, const ByteVector& bytes,
 	mode_t mode, bool keepMode, std::string& error)
 {

@@ -20,6 +20,10 @@ namespace BPrivate {
 status_t read_whole_file(const std::string& path, ByteVector& bytes,
 	std::string& error);
 
+//!	Up to \a count bytes from the start of \a path, fewer if it is shorter.
+status_t read_file_start(const std::string& path, size_t count,
+	ByteVector& bytes, std::string& error);
+
 /*!	Replaces \a path by \a bytes through a temporary file in the same
 	folder, so that a failure never leaves half a file behind. The mode is
 	\a mode, or the old file's when it exists and \a keepMode is set.

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 /*
  * listres: lists the resources of executables and resource files, or
- * writes them out as resource definitions that rc compiles back.
+ * writes them out as resource definitions that rc compiles back. Only a
+ * file's headers and its resource block are read, however large it is.
  */
 #include <stdio.h>
 
-#include "FileIO.h"
+#include <File.h>
+
+#include <ResourceFile.h>
+
 #include "RdefDecompiler.h"
 #include "ResourceLister.h"
 
@@ -58,12 +62,12 @@ main(int argc, char** argv)
 	for (size_t i = 0; i < files.size(); i++) {
 		const std::string& file = files[i];
 		std::string error;
-		ByteVector bytes;
+		BFile input;
 		ResourceList items;
 		ResourceFileInfo info;
-		status_t status = read_whole_file(file, bytes, error);
+		status_t status = open_resource_file(file.c_str(), input, error);
 		if (status == B_OK)
-			status = read_resources(bytes, items, info, error);
+			status = read_resources(input, items, info, error);
 		if (status != B_OK) {
 			fprintf(stderr, "listres: %s: %s\n", file.c_str(), error.c_str());
 			result = 1;

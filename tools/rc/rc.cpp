@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <File.h>
+
 #include <ResourceFile.h>
 
 #include "FileIO.h"
@@ -80,19 +82,28 @@ main(int argc, char** argv)
 		return 2;
 	}
 
+	// Compiled input is read as listres reads it: its headers and its
+	// block only. Definitions are text, read whole.
 	std::string error;
 	ByteVector bytes;
-	if (read_whole_file(input, bytes, error) != B_OK) {
+	if (read_file_start(input, 8, bytes, error) != B_OK) {
 		fprintf(stderr, "rc: %s\n", error.c_str());
 		return 1;
 	}
 	ResourceList items;
 	if (looks_compiled(bytes)) {
+		BFile file;
 		ResourceFileInfo info;
-		if (read_resources(bytes, items, info, error) != B_OK) {
+		status_t status = open_resource_file(input.c_str(), file, error);
+		if (status == B_OK)
+			status = read_resources(file, items, info, error);
+		if (status != B_OK) {
 			fprintf(stderr, "rc: %s: %s\n", input.c_str(), error.c_str());
 			return 1;
 		}
+	} else if (read_whole_file(input, bytes, error) != B_OK) {
+		fprintf(stderr, "rc: %s\n", error.c_str());
+		return 1;
 	} else if (compile_rdef_text(input, std::string(bytes.begin(), bytes.end()),
 			items, error) != B_OK) {
 		fprintf(stderr, "%s\n", error.c_str());
@@ -116,7 +127,7 @@ main(int argc, char** argv)
 		ByteVector existing;
 		std::string ignored;
 		mode = kResourceFile;
-		if (read_whole_file(output, existing, ignored) == B_OK
+		if (read_file_start(output, 4, existing, ignored) == B_OK
 			&& is_elf(existing.data(), existing.size())) {
 			mode = kAttach;
 		}

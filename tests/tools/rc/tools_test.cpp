@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: MIT
 /*
- * rc and listres as a developer runs them: exit statuses, messages, and
- * outputs that are either complete or untouched.
+ * rc and listres as a developer runs them: exit statuses, messages,
+ * outputs that are either complete or untouched, and files far larger than
+ * the memory they are listed with.
  */
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <ResourceFile.h>
 
 #include "RcTestSupport.h"
 #include "ResourceWriter.h"
+#include "Subprocess.h"
 
 
 using namespace BPrivate;
@@ -123,6 +132,101 @@ TEST_F(ToolsTest, ListresRefusesCorruptFiles)
 		std::string::npos) << result.output;
 	// The good file among them is still listed.
 	EXPECT_NE(result.output.find("checksum 0xAECC288D"), std::string::npos);
+}
+
+
+// The first bytes of a 64-bit ELF file whose one loadable segment holds
+// its first \a dataSize bytes, which can then be a hole.
+ByteVector
+elf64_with_segment(uint64 dataSize)
+{
+	ByteVector bytes(64 + 56, 0);
+	auto put = [&bytes](size_t offset, uint64 value, int size) {
+		for (int i = 0; i < size; i++)
+			bytes[offset + i] = (uint8)(value >> (8 * i));
+	};
+	memcpy(bytes.data(), "\x7f" "ELF\x02\x01\x01", 7);
+	put(16, 2, 2);
+	put(18, 62, 2);
+	put(20, 1, 4);
+	put(32, 64, 8);
+	put(52, 64, 2);
+	put(54, 56, 2);
+	put(56, 1, 2);
+	put(64, 1, 4);
+	put(64 + 32, dataSize, 8);
+	put(64 + 48, 4096, 8);
+	return bytes;
+}
+
+
+// A file of \a size bytes that holds \a pieces at their offsets and holes
+// everywhere else; false when the file system here stores holes as data.
+bool
+write_sparse(const std::string& path, uint64 size,
+	const std::vector<std::pair<uint64, ByteVector>>& pieces)
+{
+	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+	EXPECT_GE(fd, 0) << path;
+	if (fd < 0)
+		return false;
+	bool written = ftruncate(fd, (off_t)size) == 0;
+	for (const auto& [offset, bytes] : pieces) {
+		written = written && pwrite(fd, bytes.data(), bytes.size(), (off_t)offset)
+			== (ssize_t)bytes.size();
+	}
+	struct stat st;
+	bool sparse = fstat(fd, &st) == 0 && (uint64)st.st_blocks * 512 < size / 16;
+	close(fd);
+	EXPECT_TRUE(written) << path;
+	return written && sparse;
+}
+
+
+TEST_F(ToolsTest, ListresReadsOnlyTheHeadersAndTheBlockOfAHugeFile)
+{
+	const uint64 kHuge = 3ULL << 30;
+	ByteVector block;
+	std::string error;
+	ASSERT_EQ(build_resource_block(panel_resources(), block, error), B_OK);
+	ByteVector testApp = read_bytes(RC_TEST_APP);
+	const uint64 afterHole = round_up(kHuge, 4096);
+
+	struct Case {
+		const char*	name;
+		std::vector<std::pair<uint64, ByteVector>> pieces;
+		uint64		size;
+		int			exitStatus;
+		const char*	output;
+	};
+	const Case kCases[] = {
+		{ "an executable with a hole after its block", { { 0, testApp } }, kHuge,
+			0, "\"application/x-vnd.Vorlix-RcTestApp\"" },
+		{ "an executable whose data is a hole", { { 0, elf64_with_segment(kHuge) },
+			{ afterHole, block } }, afterHole + block.size(), 0,
+			"resources at 0xc0000000" },
+		{ "nothing but a hole", {}, kHuge, 1, "neither an ELF file" },
+	};
+	for (const Case& test : kCases) {
+		SCOPED_TRACE(test.name);
+		std::string path = fDir.Path("huge");
+		if (!write_sparse(path, test.size, test.pieces))
+			GTEST_SKIP() << "the file system of " << path << " stores no holes";
+
+		Subprocess listres;
+		Subprocess::Options options;
+		options.error = Subprocess::kMerge;
+		ASSERT_TRUE(listres.Start({ LISTRES_TOOL, path }, {}, options));
+		ASSERT_TRUE(listres.ReadToEnd(60000));
+		EXPECT_EQ(listres.Wait(), test.exitStatus) << listres.Output();
+		EXPECT_NE(listres.Output().find(test.output), std::string::npos)
+			<< listres.Output();
+		// Reading the file whole needs its size in memory; the headers and
+		// the block need next to nothing.
+		EXPECT_GT(listres.PeakMemoryKb(), 0);
+		EXPECT_LT((uint64)listres.PeakMemoryKb() * 1024, test.size / 16);
+		unlink(path.c_str());
+	}
 }
 
 
