@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 /*
  * Helpers shared by the resource tool tests: scratch folders, whole-file
- * reads and writes, and running a program with a deadline.
+ * reads and writes, and running a program to its end.
  */
 #ifndef _RC_TEST_SUPPORT_H
 #define _RC_TEST_SUPPORT_H
@@ -40,36 +40,14 @@ void write_bytes(const std::string& path, const ByteVector& bytes,
 	mode_t mode = 0644);
 
 struct CommandResult {
+	// As Subprocess::Wait() gives it: -1 when it ran out of time.
 	int					exitStatus = -1;
-	bool				timedOut = false;
+	// Standard output and standard error as they came.
 	std::string			output;
 };
 
-//!	A program running in the background, stdout and stderr in one pipe.
-class ChildProcess {
-public:
-								ChildProcess(const std::vector<std::string>& argv);
-								~ChildProcess();
-
-	//!	Reads up to and including the next newline; "" after \a seconds
-	//!	or at the end of the output.
-			std::string			ReadLine(int seconds = 30);
-	//!	Reads the rest of the output and waits for the end; a program still
-	//!	running after \a seconds is killed and reported as timed out.
-			CommandResult		Finish(int seconds = 30);
-			void				Kill();
-
-private:
-			bool				_Fill(int64 deadline);
-
-			pid_t				fPid;
-			int					fOutput;
-			std::string			fBuffer;
-			bool				fEnded;
-};
-
-
-//!	Runs \a argv to its end, as ChildProcess::Finish() does.
+//!	Runs \a argv to its end; one that runs for more than \a seconds is
+//!	killed.
 CommandResult run_command(const std::vector<std::string>& argv,
 	int seconds = 30);
 

@@ -3,6 +3,7 @@
  * The platform's use of an executable's own resources: the signature check
  * and the launch modes, in one process and across processes.
  */
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -19,6 +20,7 @@
 #include "RdefCompiler.h"
 #include "ResourceAttacher.h"
 #include "ResourceWriter.h"
+#include "Subprocess.h"
 
 
 using namespace BPrivate;
@@ -28,6 +30,8 @@ namespace {
 
 
 const char* const kSignature = "application/x-vnd.Vorlix-IdentityTest";
+// How long a helper may take to say what it has to say and end.
+const int64_t kDeadlineMs = 30000;
 
 
 // Counts relaunch requests; every wait for one has a deadline.
@@ -211,22 +215,20 @@ TEST_F(AppIdentityTest, AMismatchedSignatureIsNotedOnceAndIgnored)
 TEST(AppIdentityProcessTest, OfSimultaneousStartsExactlyOneRuns)
 {
 	const int kStarts = 4;
-	std::vector<std::unique_ptr<ChildProcess>> children;
-	for (int i = 0; i < kStarts; i++) {
-		children.emplace_back(new ChildProcess({ RC_IDENTITY_HELPER,
-			std::to_string(kStarts - 1) }));
-	}
+	Subprocess children[kStarts];
+	for (Subprocess& child : children)
+		ASSERT_TRUE(child.Start({ RC_IDENTITY_HELPER, std::to_string(kStarts - 1) }));
 	int first = 0;
 	int gaveWay = 0;
-	for (auto& child : children) {
-		CommandResult result = child->Finish();
-		EXPECT_EQ(result.exitStatus, 0) << result.output;
-		if (result.output == "first\nrelaunched 3\n")
+	for (Subprocess& child : children) {
+		EXPECT_TRUE(child.ReadToEnd(kDeadlineMs));
+		EXPECT_EQ(child.Wait(kDeadlineMs), 0) << child.Output();
+		if (child.Output() == "first\nrelaunched 3\n")
 			first++;
-		else if (result.output == "already running\n")
+		else if (child.Output() == "already running\n")
 			gaveWay++;
 		else
-			ADD_FAILURE() << result.output;
+			ADD_FAILURE() << child.Output();
 	}
 	EXPECT_EQ(first, 1);
 	EXPECT_EQ(gaveWay, kStarts - 1);
@@ -235,14 +237,15 @@ TEST(AppIdentityProcessTest, OfSimultaneousStartsExactlyOneRuns)
 
 TEST(AppIdentityProcessTest, AKilledInstanceLeavesNoStaleLock)
 {
-	ChildProcess running({ RC_IDENTITY_HELPER, "99" });
-	ASSERT_EQ(running.ReadLine(), "first\n");
+	Subprocess running;
+	ASSERT_TRUE(running.Start({ RC_IDENTITY_HELPER, "99" }));
+	ASSERT_EQ(running.ReadLine(kDeadlineMs), std::optional<std::string>("first"));
 	CommandResult second = run_command({ RC_IDENTITY_HELPER, "0" });
 	EXPECT_EQ(second.output, "already running\n");
 	EXPECT_EQ(second.exitStatus, 0);
 
-	running.Kill();
-	running.Finish();
+	running.Signal(SIGKILL);
+	EXPECT_EQ(running.Wait(kDeadlineMs), 128 + SIGKILL);
 	CommandResult after = run_command({ RC_IDENTITY_HELPER, "0" });
 	EXPECT_EQ(after.output, "first\nrelaunched 0\n");
 	EXPECT_EQ(after.exitStatus, 0);

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -181,14 +182,17 @@ TEST_F(PanelBlockTest, ResourceContentsAreExact)
 
 TEST_F(PanelBlockTest, SignatureIsTheOneTheApplicationPasses)
 {
-	// Every signature literal in the panel's sources must be this one.
+	// Every signature literal in the application's sources must be this
+	// one, and there is at least one: the one BApplication is given.
 	std::regex literal("\"(application/x-vnd\\.Vorlix[^\"]*)\"");
 	int found = 0;
-	for (const char* file : { "app/SettingsApp.cpp", "app/SettingsApp.h",
-			"app/main.cpp" }) {
-		std::ifstream stream(source_path(file));
-		if (!stream)
+	for (const auto& entry : std::filesystem::directory_iterator(
+			source_path("app"))) {
+		std::string file = entry.path().string();
+		if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
 			continue;
+		std::ifstream stream(file);
+		ASSERT_TRUE(stream) << file;
 		std::stringstream text;
 		text << stream.rdbuf();
 		std::string source = text.str();
@@ -198,8 +202,7 @@ TEST_F(PanelBlockTest, SignatureIsTheOneTheApplicationPasses)
 			found++;
 		}
 	}
-	if (found == 0)
-		GTEST_SKIP() << "the application's sources name no signature yet";
+	EXPECT_GT(found, 0);
 }
 
 
@@ -247,7 +250,6 @@ TEST(ResourceBlockTest, EmptyAndLargeListsStayReadable)
 }	// namespace
 
 
-#ifdef RC_PANEL_EXECUTABLE
 TEST(PanelExecutableTest, TheBuildPutTheBlockAtTheNextPageAfterTheElfData)
 {
 	ByteVector block;
@@ -263,4 +265,3 @@ TEST(PanelExecutableTest, TheBuildPutTheBlockAtTheNextPageAfterTheElfData)
 		ASSERT_EQ(file[i], 0) << "gap byte " << i;
 	EXPECT_TRUE(std::equal(block.begin(), block.end(), file.begin() + start));
 }
-#endif
