@@ -200,10 +200,11 @@ TEST(CheckBoxTest, TheMarkShowsExactlyWhileTheBoxIsOn)
 {
 	WindowFixture fixture({kMsgToggled});
 	BCheckBox* box = fixture.Add(NewCheckBox(10, "box"));
-	fixture.Show();
-
+	// Read before Show(): from then on the window's thread draws with it.
 	BFont font;
 	box->GetFont(&font);
+	fixture.Show();
+
 	font_height height;
 	font.GetHeight(&height);
 	// The middle of the square, where the two strokes of the X cross.
