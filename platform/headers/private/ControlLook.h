@@ -5,10 +5,11 @@
  * the look; every rect and point is in the control's own coordinates. The
  * shades are tints of the base colour (the panel grey, 216, by default).
  *
- * Each drawing call comes three ways: on a view (a control's Draw()
- * passes `this`; the view's state is restored afterwards), on a painter
- * whose origin is at the control's left-top, and on a LookCanvas, the one
- * a subclass overrides.
+ * One drawing call per part, all of one shape: the canvas (a ViewCanvas on
+ * the control in its Draw(), a PainterCanvas whose origin is at the
+ * control's left-top), where the part goes, what it shows, then the base
+ * colour and the state flags. A subclass overrides the calls it draws
+ * differently.
  */
 #ifndef _CONTROL_LOOK_H
 #define _CONTROL_LOOK_H
@@ -20,14 +21,12 @@
 
 
 class BFont;
-class BView;
 
 
 namespace BPrivate {
 
 
 class LookCanvas;
-class Painter;
 
 
 class ControlLook {
@@ -67,32 +66,16 @@ public:
 	// The sunken square, its pressed outline and the X when B_ACTIVATED.
 	virtual	void				DrawCheckBox(LookCanvas& canvas, BRect box,
 									rgb_color base, uint32 flags) const;
-			void				DrawCheckBox(Painter& painter, BRect box,
-									rgb_color base, uint32 flags) const;
-			void				DrawCheckBox(BView* view, BRect box,
-									rgb_color base, uint32 flags) const;
 
 	// #pragma mark - labels and focus
 
 	// Black text, or the disabled grey under B_DISABLED.
-	virtual	void				DrawLabel(LookCanvas& canvas, const char* label,
-									BPoint baseline, const BFont& font,
-									rgb_color base, uint32 flags) const;
-			void				DrawLabel(Painter& painter, const char* label,
-									BPoint baseline, const BFont& font,
-									rgb_color base, uint32 flags) const;
-			void				DrawLabel(BView* view, const char* label,
-									BPoint baseline, const BFont& font,
+	virtual	void				DrawLabel(LookCanvas& canvas, BPoint baseline,
+									const char* label, const BFont& font,
 									rgb_color base, uint32 flags) const;
 	// A 1-pixel line from left to right at y: the navigation colour with
 	// B_FOCUSED (and not B_DISABLED), else base, which erases it.
 	virtual	void				DrawFocusUnderline(LookCanvas& canvas,
-									float left, float right, float y,
-									rgb_color base, uint32 flags) const;
-			void				DrawFocusUnderline(Painter& painter,
-									float left, float right, float y,
-									rgb_color base, uint32 flags) const;
-			void				DrawFocusUnderline(BView* view,
 									float left, float right, float y,
 									rgb_color base, uint32 flags) const;
 
@@ -108,36 +91,13 @@ public:
 	// The bar, its interior in barColor; with a fill colour, the part left
 	// of the thumb's centre uses that instead.
 	virtual	void				DrawSliderBar(LookCanvas& canvas, BRect bar,
-									BRect thumb, rgb_color base,
-									rgb_color barColor,
+									BRect thumb, rgb_color barColor,
 									const rgb_color* fillColor,
-									uint32 flags) const;
-			void				DrawSliderBar(Painter& painter, BRect bar,
-									BRect thumb, rgb_color base,
-									rgb_color barColor,
-									const rgb_color* fillColor,
-									uint32 flags) const;
-			void				DrawSliderBar(BView* view, BRect bar,
-									BRect thumb, rgb_color base,
-									rgb_color barColor,
-									const rgb_color* fillColor,
-									uint32 flags) const;
+									rgb_color base, uint32 flags) const;
 	virtual	void				DrawSliderHashMarks(LookCanvas& canvas,
 									BRect bar, int32 count, uint32 location,
 									rgb_color base, uint32 flags) const;
-			void				DrawSliderHashMarks(Painter& painter,
-									BRect bar, int32 count, uint32 location,
-									rgb_color base, uint32 flags) const;
-			void				DrawSliderHashMarks(BView* view,
-									BRect bar, int32 count, uint32 location,
-									rgb_color base, uint32 flags) const;
 	virtual	void				DrawSliderThumb(LookCanvas& canvas, BRect thumb,
-									BRect bar, rgb_color base,
-									uint32 flags) const;
-			void				DrawSliderThumb(Painter& painter, BRect thumb,
-									BRect bar, rgb_color base,
-									uint32 flags) const;
-			void				DrawSliderThumb(BView* view, BRect thumb,
 									BRect bar, rgb_color base,
 									uint32 flags) const;
 	// The focus rectangle inside the thumb; draws nothing without
@@ -145,26 +105,10 @@ public:
 	virtual	void				DrawSliderFocusMark(LookCanvas& canvas,
 									BRect thumb, rgb_color base,
 									uint32 flags) const;
-			void				DrawSliderFocusMark(Painter& painter,
-									BRect thumb, rgb_color base,
-									uint32 flags) const;
-			void				DrawSliderFocusMark(BView* view,
-									BRect thumb, rgb_color base,
-									uint32 flags) const;
 	// The label (and right-aligned update text) on the top row, the limit
 	// labels on the bottom row; limit labels only when both are set.
 	// Any text may be NULL.
 	virtual	void				DrawSliderText(LookCanvas& canvas, BRect bounds,
-									const char* label, const char* updateText,
-									const char* minLabel, const char* maxLabel,
-									const BFont& font, rgb_color base,
-									uint32 flags) const;
-			void				DrawSliderText(Painter& painter, BRect bounds,
-									const char* label, const char* updateText,
-									const char* minLabel, const char* maxLabel,
-									const BFont& font, rgb_color base,
-									uint32 flags) const;
-			void				DrawSliderText(BView* view, BRect bounds,
 									const char* label, const char* updateText,
 									const char* minLabel, const char* maxLabel,
 									const BFont& font, rgb_color base,
@@ -182,14 +126,6 @@ public:
 	// B_NO_BORDER (2). With a label, the top edge leaves the label box
 	// free and the label is drawn in it. NULL or "" means no label.
 	virtual	void				DrawBox(LookCanvas& canvas, BRect bounds,
-									uint32 border, const char* label,
-									const BFont& font, rgb_color base,
-									uint32 flags) const;
-			void				DrawBox(Painter& painter, BRect bounds,
-									uint32 border, const char* label,
-									const BFont& font, rgb_color base,
-									uint32 flags) const;
-			void				DrawBox(BView* view, BRect bounds,
 									uint32 border, const char* label,
 									const BFont& font, rgb_color base,
 									uint32 flags) const;

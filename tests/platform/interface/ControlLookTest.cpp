@@ -25,6 +25,7 @@
 
 #include <ControlLook.h>
 #include <Framebuffer.h>
+#include <LookCanvas.h>
 #include <Painter.h>
 
 #include "LookTestSupport.h"
@@ -88,6 +89,7 @@ protected:
 
 	Framebuffer			fFramebuffer;
 	Painter				fPainter{fFramebuffer};
+	BPrivate::PainterCanvas fCanvas{fPainter};
 	const ControlLook&	fLook = ControlLook::Default();
 	font_height			fPlain;
 };
@@ -165,7 +167,7 @@ TEST_F(ControlLookTest, CheckBoxStates)
 	};
 	for (const auto& state : kStates) {
 		fFramebuffer.Clear(kPanel);
-		fLook.DrawCheckBox(fPainter, box, kPanel, state.flags);
+		fLook.DrawCheckBox(fCanvas, box, kPanel, state.flags);
 		Expect(state.pixels, ("flags " + std::to_string(state.flags)).c_str());
 	}
 }
@@ -180,15 +182,15 @@ TEST_F(ControlLookTest, FocusUnderlinesTheLabel)
 	float y = 5 + ceilf(fPlain.ascent);
 	float right = label.x + be_plain_font->StringWidth("Shift");
 
-	fLook.DrawFocusUnderline(fPainter, label.x, right, y, kPanel, kFocused);
+	fLook.DrawFocusUnderline(fCanvas, label.x, right, y, kPanel, kFocused);
 	Expect({{label.x, y, kBlue}, {right, y, kBlue},
 		{label.x - 1, y, kPanel}, {right + 1, y, kPanel},
 		{label.x, y - 1, kPanel}, {label.x, y + 1, kPanel}}, "focused");
 
-	fLook.DrawFocusUnderline(fPainter, label.x, right, y, kPanel, 0);
+	fLook.DrawFocusUnderline(fCanvas, label.x, right, y, kPanel, 0);
 	Expect({{label.x, y, kPanel}, {right, y, kPanel}}, "unfocused");
 
-	fLook.DrawFocusUnderline(fPainter, label.x, right, y, kPanel,
+	fLook.DrawFocusUnderline(fCanvas, label.x, right, y, kPanel,
 		kFocused | kDisabled);
 	Expect({{label.x, y, kPanel}}, "disabled");
 }
@@ -197,12 +199,12 @@ TEST_F(ControlLookTest, FocusUnderlinesTheLabel)
 TEST_F(ControlLookTest, LabelsAreBlackOrDisabledGrey)
 {
 	BPoint label = ControlLook::CheckBoxLabelPosition(*be_plain_font);
-	fLook.DrawLabel(fPainter, "Enable Tavrel", label, *be_plain_font, kPanel,
+	fLook.DrawLabel(fCanvas, label, "Enable Tavrel", *be_plain_font, kPanel,
 		0);
 	EXPECT_EQ(Darkest(), 0);
 
 	fFramebuffer.Clear(kPanel);
-	fLook.DrawLabel(fPainter, "Enable Tavrel", label, *be_plain_font, kPanel,
+	fLook.DrawLabel(fCanvas, label, "Enable Tavrel", *be_plain_font, kPanel,
 		kDisabled);
 	EXPECT_EQ(Darkest(), 128);
 }
@@ -253,10 +255,10 @@ TEST_F(ControlLookTest, SliderThumbSitsOnItsValue)
 			thumb) << value;
 
 		fFramebuffer.Clear(kPanel);
-		fLook.DrawSliderBar(fPainter, slider.bar, thumb, kPanel,
-			ControlLook::SliderBarColor(kPanel), NULL, 0);
-		fLook.DrawSliderThumb(fPainter, thumb, slider.bar, kPanel, 0);
-		fLook.DrawSliderFocusMark(fPainter, thumb, kPanel, 0);
+		fLook.DrawSliderBar(fCanvas, slider.bar, thumb,
+			ControlLook::SliderBarColor(kPanel), NULL, kPanel, 0);
+		fLook.DrawSliderThumb(fCanvas, thumb, slider.bar, kPanel, 0);
+		fLook.DrawSliderFocusMark(fCanvas, thumb, kPanel, 0);
 
 		float l = thumb.left;
 		float t = thumb.top;
@@ -288,16 +290,16 @@ TEST_F(ControlLookTest, SliderFocusMarkAndDisabledThumb)
 {
 	SliderGeometry slider(fPlain, 199);
 	BRect thumb = slider.Thumb(20, 0, 40);
-	fLook.DrawSliderThumb(fPainter, thumb, slider.bar, kPanel, 0);
-	fLook.DrawSliderFocusMark(fPainter, thumb, kPanel, kFocused);
+	fLook.DrawSliderThumb(fCanvas, thumb, slider.bar, kPanel, 0);
+	fLook.DrawSliderFocusMark(fCanvas, thumb, kPanel, kFocused);
 	Expect({{thumb.left + 2, thumb.top + 2, kBlue},
 		{thumb.right - 3, thumb.bottom - 3, kBlue},
 		{thumb.left + 2, thumb.bottom - 3, kBlue},
 		{thumb.left + 3, thumb.top + 3, Gray(240)}}, "focused");
 
 	fFramebuffer.Clear(kPanel);
-	fLook.DrawSliderThumb(fPainter, thumb, slider.bar, kPanel, kDisabled);
-	fLook.DrawSliderFocusMark(fPainter, thumb, kPanel, kDisabled | kFocused);
+	fLook.DrawSliderThumb(fCanvas, thumb, slider.bar, kPanel, kDisabled);
+	fLook.DrawSliderFocusMark(fCanvas, thumb, kPanel, kDisabled | kFocused);
 	float l = thumb.left;
 	float t = thumb.top;
 	float b = thumb.bottom;
@@ -314,8 +316,8 @@ TEST_F(ControlLookTest, SliderBarEdgesAndFill)
 	SliderGeometry slider(fPlain, 199);
 	BRect bar = slider.bar;
 	BRect thumb = slider.Thumb(20, 0, 40);
-	fLook.DrawSliderBar(fPainter, bar, thumb, kPanel,
-		ControlLook::SliderBarColor(kPanel), &kRed, 0);
+	fLook.DrawSliderBar(fCanvas, bar, thumb,
+		ControlLook::SliderBarColor(kPanel), &kRed, kPanel, 0);
 	float midY = bar.top + 3;
 	Expect({
 		{bar.left, bar.top, Gray(184)}, {bar.left + 1, bar.top, Gray(184)},
@@ -344,7 +346,7 @@ TEST_F(ControlLookTest, SliderHashMarksAreEvenlySpaced)
 
 	for (uint32 flags : {(uint32)0, kDisabled}) {
 		fFramebuffer.Clear(kPanel);
-		fLook.DrawSliderHashMarks(fPainter, slider.bar, kCount,
+		fLook.DrawSliderHashMarks(fCanvas, slider.bar, kCount,
 			ControlLook::kHashMarksBottom, kPanel, flags);
 		rgb_color dark = Gray(flags == 0 ? 152 : 184);
 		rgb_color light = Gray(flags == 0 ? 255 : 240);
@@ -376,11 +378,11 @@ TEST_F(ControlLookTest, SliderLimitLabelsNeedBoth)
 	SliderGeometry slider(fPlain, 199);
 	float bottomRow = slider.bounds.bottom - ceilf(fPlain.ascent);
 
-	fLook.DrawSliderText(fPainter, slider.bounds, NULL, NULL, "Mix", NULL,
+	fLook.DrawSliderText(fCanvas, slider.bounds, NULL, NULL, "Mix", NULL,
 		*be_plain_font, kPanel, 0);
 	EXPECT_EQ(LookTest::CountOther(fFramebuffer, kPanel), 0);
 
-	fLook.DrawSliderText(fPainter, slider.bounds, "Acceleration Factor", NULL,
+	fLook.DrawSliderText(fCanvas, slider.bounds, "Acceleration Factor", NULL,
 		"Mix", "Max", *be_plain_font, kPanel, 0);
 	BRect ink;
 	ASSERT_GT(LookTest::CountOther(fFramebuffer, kPanel, &ink), 0);
@@ -408,7 +410,7 @@ TEST_F(ControlLookTest, FancyBoxIsAGrooveAroundItsLabel)
 	ASSERT_EQ(ControlLook::BoxLabelFrame(kLabel, *be_bold_font), labelBox);
 	ASSERT_EQ(top, floorf(top)) << "the checks below assume a whole offset";
 
-	fLook.DrawBox(fPainter, bounds, B_FANCY_BORDER, kLabel, *be_bold_font,
+	fLook.DrawBox(fCanvas, bounds, B_FANCY_BORDER, kLabel, *be_bold_font,
 		kPanel, 0);
 	float midY = 30;
 	Expect({
@@ -446,24 +448,24 @@ TEST_F(ControlLookTest, FancyBoxIsAGrooveAroundItsLabel)
 TEST_F(ControlLookTest, PlainBoxesSeparatorsAndNoBorder)
 {
 	BRect bounds(0, 0, 150, 60);
-	fLook.DrawBox(fPainter, bounds, B_PLAIN_BORDER, NULL, *be_bold_font,
+	fLook.DrawBox(fCanvas, bounds, B_PLAIN_BORDER, NULL, *be_bold_font,
 		kPanel, 0);
 	Expect({{0, 30, Gray(255)}, {70, 0, Gray(255)}, {150, 30, Gray(128)},
 		{70, 60, Gray(128)}, {1, 30, kPanel}, {70, 1, kPanel}}, "plain");
 
 	fFramebuffer.Clear(kPanel);
-	fLook.DrawBox(fPainter, bounds, B_FANCY_BORDER, "", *be_bold_font,
+	fLook.DrawBox(fCanvas, bounds, B_FANCY_BORDER, "", *be_bold_font,
 		kPanel, 0);
 	Expect({{70, 0, Gray(128)}, {70, 1, Gray(255)}}, "fancy, no label");
 
 	fFramebuffer.Clear(kPanel);
-	fLook.DrawBox(fPainter, BRect(5, 5, 100, 6), B_FANCY_BORDER, NULL,
+	fLook.DrawBox(fCanvas, BRect(5, 5, 100, 6), B_FANCY_BORDER, NULL,
 		*be_bold_font, kPanel, 0);
 	Expect({{5, 5, Gray(128)}, {100, 5, Gray(128)}, {50, 6, Gray(255)},
 		{50, 4, kPanel}, {50, 7, kPanel}}, "separator");
 
 	fFramebuffer.Clear(kPanel);
-	fLook.DrawBox(fPainter, bounds, B_NO_BORDER, NULL, *be_bold_font, kPanel,
+	fLook.DrawBox(fCanvas, bounds, B_NO_BORDER, NULL, *be_bold_font, kPanel,
 		0);
 	EXPECT_EQ(LookTest::CountOther(fFramebuffer, kPanel), 0);
 }
@@ -471,15 +473,19 @@ TEST_F(ControlLookTest, PlainBoxesSeparatorsAndNoBorder)
 
 TEST_F(ControlLookTest, LookLeavesThePainterAsItWas)
 {
-	fPainter.SetHighColor(kRed);
-	fPainter.SetPenSize(3);
+	Painter painter(fFramebuffer);
+	painter.SetHighColor(kRed);
+	painter.SetPenSize(3);
 	SliderGeometry slider(fPlain, 199);
-	fLook.DrawCheckBox(fPainter, BRect(1, 3, 13, 15), kPanel, kOn);
-	fLook.DrawSliderThumb(fPainter, slider.Thumb(0, 0, 40), slider.bar, kPanel,
-		0);
-	EXPECT_EQ(fPainter.HighColor(), kRed);
-	EXPECT_EQ(fPainter.PenSize(), 3.0f);
-	EXPECT_FALSE(fPainter.AlphaBlending());
+	{
+		BPrivate::PainterCanvas canvas(painter);
+		fLook.DrawCheckBox(canvas, BRect(1, 3, 13, 15), kPanel, kOn);
+		fLook.DrawSliderThumb(canvas, slider.Thumb(0, 0, 40), slider.bar,
+			kPanel, 0);
+	}
+	EXPECT_EQ(painter.HighColor(), kRed);
+	EXPECT_EQ(painter.PenSize(), 3.0f);
+	EXPECT_FALSE(painter.AlphaBlending());
 }
 
 
@@ -508,11 +514,14 @@ public:
 		BFont before;
 		GetFont(&before);
 		const ControlLook& look = ControlLook::Default();
-		look.DrawCheckBox(this, ControlLook::CheckBoxFrame(*be_plain_font),
-			ViewColor(), kOn);
-		look.DrawLabel(this, "Shift",
-			ControlLook::CheckBoxLabelPosition(*be_plain_font),
-			*be_bold_font, ViewColor(), 0);
+		{
+			BPrivate::ViewCanvas canvas(*this);
+			look.DrawCheckBox(canvas,
+				ControlLook::CheckBoxFrame(*be_plain_font), ViewColor(), kOn);
+			look.DrawLabel(canvas,
+				ControlLook::CheckBoxLabelPosition(*be_plain_font), "Shift",
+				*be_bold_font, ViewColor(), 0);
+		}
 		BFont after;
 		GetFont(&after);
 		fStateKept = HighColor() == kRed && PenSize() == 3

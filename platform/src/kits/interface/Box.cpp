@@ -8,6 +8,7 @@
 #include <Window.h>
 
 #include <ControlLook.h>
+#include <LookCanvas.h>
 #include <ViewPrivate.h>
 
 
@@ -89,7 +90,8 @@ void
 BBox::Draw(BRect updateRect)
 {
 	(void)updateRect;
-	BPrivate::ControlLook::Default().DrawBox(this, Bounds(), fBorder,
+	BPrivate::ViewCanvas canvas(*this);
+	BPrivate::ControlLook::Default().DrawBox(canvas, Bounds(), fBorder,
 		Label(), *be_bold_font, ViewColor(), 0);
 }
 

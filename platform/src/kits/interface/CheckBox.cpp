@@ -10,6 +10,7 @@
 #include <Window.h>
 
 #include <ControlLook.h>
+#include <LookCanvas.h>
 #include <ViewPrivate.h>
 
 
@@ -67,8 +68,9 @@ BCheckBox::Draw(BRect updateRect)
 	const ControlLook& look = ControlLook::Default();
 	const rgb_color base = ViewColor();
 	const uint32 flags = _LookFlags();
+	BPrivate::ViewCanvas canvas(*this);
 
-	look.DrawCheckBox(this, ControlLook::CheckBoxFrame(font), base, flags);
+	look.DrawCheckBox(canvas, ControlLook::CheckBoxFrame(font), base, flags);
 
 	const char* label = Label();
 	if (label == NULL)
@@ -77,9 +79,9 @@ BCheckBox::Draw(BRect updateRect)
 	font_height height;
 	font.GetHeight(&height);
 	const BPoint baseline = ControlLook::CheckBoxLabelPosition(font);
-	look.DrawLabel(this, label, baseline, font, base, flags);
+	look.DrawLabel(canvas, baseline, label, font, base, flags);
 	// Drawn in either state, so that losing focus erases the line.
-	look.DrawFocusUnderline(this, baseline.x,
+	look.DrawFocusUnderline(canvas, baseline.x,
 		baseline.x + font.StringWidth(label), 5 + ceilf(height.ascent), base,
 		flags);
 }

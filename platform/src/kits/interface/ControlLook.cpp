@@ -12,10 +12,8 @@
 
 #include <Font.h>
 #include <InterfaceDefs.h>
-#include <View.h>
 
 #include <LookCanvas.h>
-#include <Painter.h>
 
 
 namespace BPrivate {
@@ -26,12 +24,126 @@ namespace {
 
 const rgb_color kBlack = {0, 0, 0, 255};
 
+// Not a tint: black, whatever the base colour.
+const float kBlackShade = -1.0f;
+
 // The disabled thumb's stand-in for B_DARKEN_2_TINT: about 200 on 216.
 const float kDisabledDarken2Tint = 1.0735f;
 
-const uint8 kShadowAlpha = 100;
 const float kMaxThumbSide = 256.0f;
-const uint8 kDisabledShadowAlpha = 50;
+
+
+// What a part looks like depends on one of these; disabled wins over
+// pressed (B_CLICKED: the mouse held inside).
+enum look_state {
+	kIdle = 0,
+	kPressed,
+	kDisabled,
+	kStateCount
+};
+
+
+// The shades of each part, one row per look_state. Tints of the base
+// colour, or kBlackShade.
+
+struct CheckBoxShades {
+	float	fill;
+	// The outer ring's left and top edges; pressed, the whole ring. Idle,
+	// its bottom and right edges stay in the fill, which looks sunken.
+	float	outer;
+	bool	wholeOuterRing;
+	// The inner ring's left and top edges, which win the shared corners,
+	// and its bottom and right ones.
+	float	innerDark;
+	float	innerLight;
+	// The X, as a tint of the navigation colour.
+	float	mark;
+};
+
+const CheckBoxShades kCheckBoxShades[kStateCount] = {
+	{B_LIGHTEN_MAX_TINT, B_DARKEN_1_TINT, false, B_DARKEN_4_TINT, B_NO_TINT,
+		B_NO_TINT},
+	{B_LIGHTEN_MAX_TINT, B_DARKEN_3_TINT, true, B_DARKEN_2_TINT,
+		B_DARKEN_4_TINT, B_NO_TINT},
+	{B_LIGHTEN_1_TINT, B_NO_TINT, false, B_DARKEN_2_TINT, B_DARKEN_1_TINT,
+		B_DISABLED_MARK_TINT}
+};
+
+const float kLabelShades[kStateCount] = {
+	kBlackShade, kBlackShade, B_DISABLED_LABEL_TINT
+};
+
+struct SliderBarShades {
+	float	corner;
+	// The outer top and left edges, and the inner ones.
+	float	shadow;
+	float	inner;
+	// The interior moved halfway to the base colour.
+	bool	faded;
+};
+
+const SliderBarShades kSliderBarShades[kStateCount] = {
+	{B_DARKEN_1_TINT, B_DARKEN_2_TINT, kBlackShade, false},
+	{B_DARKEN_1_TINT, B_DARKEN_2_TINT, kBlackShade, false},
+	{kDisabledDarken2Tint, kDisabledDarken2Tint, B_DARKEN_3_TINT, true}
+};
+
+struct HashMarkShades {
+	float	dark;
+	float	light;
+};
+
+const HashMarkShades kHashMarkShades[kStateCount] = {
+	{B_DARKEN_2_TINT, B_LIGHTEN_MAX_TINT},
+	{B_DARKEN_2_TINT, B_LIGHTEN_MAX_TINT},
+	{B_DARKEN_1_TINT, B_LIGHTEN_2_TINT}
+};
+
+struct ThumbShades {
+	// The outline and the first bevel's softened corner.
+	float	outline;
+	// The first bevel's bottom and right edges.
+	float	bevelDark;
+	// The face's bottom and right edges and the grip, then the third
+	// bevel's.
+	float	innerDark;
+	float	innerLight;
+	uint8	shadowAlpha;
+};
+
+const ThumbShades kThumbShades[kStateCount] = {
+	{B_DARKEN_3_TINT, kBlackShade, B_DARKEN_2_TINT, B_NO_TINT, 100},
+	{B_DARKEN_3_TINT, kBlackShade, B_DARKEN_2_TINT, B_NO_TINT, 100},
+	{B_DARKEN_1_TINT, B_DARKEN_3_TINT, kDisabledDarken2Tint, B_LIGHTEN_1_TINT,
+		50}
+};
+
+
+look_state
+state_of(uint32 flags)
+{
+	if ((flags & ControlLook::B_DISABLED) != 0)
+		return kDisabled;
+	if ((flags & ControlLook::B_CLICKED) != 0)
+		return kPressed;
+	return kIdle;
+}
+
+
+// Focus shows only on a control that can take it.
+bool
+shows_focus(uint32 flags)
+{
+	return (flags & ControlLook::B_FOCUSED) != 0
+		&& (flags & ControlLook::B_DISABLED) == 0;
+}
+
+
+rgb_color
+shade(rgb_color base, float tint)
+{
+	return tint == kBlackShade ? kBlack : ControlLook::Tint(base, tint);
+}
 
 
 // Every drawing starts from a 1-pixel pen that copies, whatever the
@@ -101,13 +213,6 @@ box_ring(LookCanvas& canvas, BRect frame, rgb_color leftTop,
 		line(canvas, frame.right, frame.bottom - 1, frame.right, rightTop,
 			rightBottom);
 	}
-}
-
-
-bool
-is_disabled(uint32 flags)
-{
-	return (flags & ControlLook::B_DISABLED) != 0;
 }
 
 
@@ -181,40 +286,24 @@ ControlLook::DrawCheckBox(LookCanvas& canvas, BRect box, rgb_color base,
 		return;
 
 	reset(canvas);
-	bool disabled = is_disabled(flags);
-	bool pressed = !disabled && (flags & B_CLICKED) != 0;
+	const CheckBoxShades& shades = kCheckBoxShades[state_of(flags)];
 
-	rgb_color fill = Tint(base, disabled ? B_LIGHTEN_1_TINT
-		: B_LIGHTEN_MAX_TINT);
-	canvas.SetHighColor(fill);
+	canvas.SetHighColor(shade(base, shades.fill));
 	canvas.FillRect(box);
 
-	// Outer ring. The idle box leaves its outer bottom and right edges in
-	// the fill colour, which makes it look sunken.
 	BRect outer = box;
-	if (pressed) {
-		canvas.SetHighColor(Tint(base, B_DARKEN_3_TINT));
+	rgb_color edge = shade(base, shades.outer);
+	if (shades.wholeOuterRing) {
+		canvas.SetHighColor(edge);
 		canvas.StrokeRect(outer);
 	} else {
-		rgb_color edge = disabled ? base : Tint(base, B_DARKEN_1_TINT);
 		line(canvas, outer.left, outer.bottom, outer.left, outer.top, edge);
 		line(canvas, outer.left + 1, outer.top, outer.right, outer.top, edge);
 	}
 
-	// Inner ring: the dark left and top edges win the shared corners.
 	BRect inner(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
-	rgb_color innerLight;
-	rgb_color innerDark;
-	if (disabled) {
-		innerDark = Tint(base, B_DARKEN_2_TINT);
-		innerLight = Tint(base, B_DARKEN_1_TINT);
-	} else if (pressed) {
-		innerDark = Tint(base, B_DARKEN_2_TINT);
-		innerLight = Tint(base, B_DARKEN_4_TINT);
-	} else {
-		innerDark = Tint(base, B_DARKEN_4_TINT);
-		innerLight = base;
-	}
+	rgb_color innerLight = shade(base, shades.innerLight);
+	rgb_color innerDark = shade(base, shades.innerDark);
 	if (inner.IsValid()) {
 		line(canvas, inner.left + 1, inner.bottom, inner.right, inner.bottom,
 			innerLight);
@@ -234,9 +323,7 @@ ControlLook::DrawCheckBox(LookCanvas& canvas, BRect box, rgb_color base,
 	if (!mark.IsValid())
 		return;
 	canvas.SetPenSize(2.0f);
-	rgb_color color = NavigationColor();
-	if (disabled)
-		color = Tint(color, B_DISABLED_MARK_TINT);
+	rgb_color color = Tint(NavigationColor(), shades.mark);
 	line(canvas, mark.left, mark.top, mark.right, mark.bottom, color);
 	line(canvas, mark.left, mark.bottom, mark.right, mark.top, color);
 }
@@ -246,15 +333,14 @@ ControlLook::DrawCheckBox(LookCanvas& canvas, BRect box, rgb_color base,
 
 
 void
-ControlLook::DrawLabel(LookCanvas& canvas, const char* label, BPoint baseline,
+ControlLook::DrawLabel(LookCanvas& canvas, BPoint baseline, const char* label,
 	const BFont& font, rgb_color base, uint32 flags) const
 {
 	if (label == NULL || label[0] == '\0')
 		return;
 
 	reset(canvas);
-	canvas.SetHighColor(is_disabled(flags)
-		? Tint(base, B_DISABLED_LABEL_TINT) : kBlack);
+	canvas.SetHighColor(shade(base, kLabelShades[state_of(flags)]));
 	canvas.DrawString(label, baseline, font);
 }
 
@@ -267,8 +353,8 @@ ControlLook::DrawFocusUnderline(LookCanvas& canvas, float left, float right,
 		return;
 
 	reset(canvas);
-	bool focused = (flags & B_FOCUSED) != 0 && !is_disabled(flags);
-	line(canvas, left, y, right, y, focused ? NavigationColor() : base);
+	line(canvas, left, y, right, y, shows_focus(flags) ? NavigationColor()
+		: base);
 }
 
 
@@ -314,28 +400,22 @@ ControlLook::SliderHashMarkX(BRect bar, int32 index, int32 count)
 
 void
 ControlLook::DrawSliderBar(LookCanvas& canvas, BRect bar, BRect thumb,
-	rgb_color base, rgb_color barColor, const rgb_color* fillColor,
+	rgb_color barColor, const rgb_color* fillColor, rgb_color base,
 	uint32 flags) const
 {
 	if (!bar.IsValid() || bar.Width() < 3 || bar.Height() < 2)
 		return;
 
 	reset(canvas);
-	bool disabled = is_disabled(flags);
-
-	rgb_color corner = Tint(base, B_DARKEN_1_TINT);
-	rgb_color shadow = Tint(base, B_DARKEN_2_TINT);
+	const SliderBarShades& shades = kSliderBarShades[state_of(flags)];
+	rgb_color corner = shade(base, shades.corner);
+	rgb_color shadow = shade(base, shades.shadow);
 	rgb_color light = Tint(base, B_LIGHTEN_MAX_TINT);
-	rgb_color inner = kBlack;
-	if (disabled) {
-		corner = Tint(base, kDisabledDarken2Tint);
-		shadow = corner;
-		inner = Tint(base, B_DARKEN_3_TINT);
-	}
+	rgb_color inner = shade(base, shades.inner);
 
-	// Disabled, the interior moves halfway to the base colour.
-	auto interiorColor = [disabled, base](rgb_color color) {
-		if (!disabled)
+	bool faded = shades.faded;
+	auto interiorColor = [faded, base](rgb_color color) {
+		if (!faded)
 			return color;
 		rgb_color mixed = {(uint8)((color.red + base.red + 1) / 2),
 			(uint8)((color.green + base.green + 1) / 2),
@@ -384,10 +464,9 @@ ControlLook::DrawSliderHashMarks(LookCanvas& canvas, BRect bar, int32 count,
 		return;
 
 	reset(canvas);
-	bool disabled = is_disabled(flags);
-	rgb_color dark = Tint(base, disabled ? B_DARKEN_1_TINT : B_DARKEN_2_TINT);
-	rgb_color light = Tint(base, disabled ? B_LIGHTEN_2_TINT
-		: B_LIGHTEN_MAX_TINT);
+	const HashMarkShades& shades = kHashMarkShades[state_of(flags)];
+	rgb_color dark = shade(base, shades.dark);
+	rgb_color light = shade(base, shades.light);
 
 	if (count < 2)
 		count = 2;
@@ -420,14 +499,12 @@ ControlLook::DrawSliderThumb(LookCanvas& canvas, BRect thumb, BRect bar,
 		return;
 
 	reset(canvas);
-	bool disabled = is_disabled(flags);
-
+	const ThumbShades& shades = kThumbShades[state_of(flags)];
 	rgb_color face = Tint(base, B_LIGHTEN_2_TINT);
-	rgb_color bevel3 = disabled ? Tint(base, B_LIGHTEN_1_TINT) : base;
-	rgb_color darken2 = Tint(base, disabled ? kDisabledDarken2Tint
-		: B_DARKEN_2_TINT);
-	rgb_color darken3 = Tint(base, disabled ? B_DARKEN_1_TINT : B_DARKEN_3_TINT);
-	rgb_color black = disabled ? Tint(base, B_DARKEN_3_TINT) : kBlack;
+	rgb_color outline = shade(base, shades.outline);
+	rgb_color bevelDark = shade(base, shades.bevelDark);
+	rgb_color innerDark = shade(base, shades.innerDark);
+	rgb_color innerLight = shade(base, shades.innerLight);
 
 	float left = thumb.left;
 	float top = thumb.top;
@@ -448,13 +525,13 @@ ControlLook::DrawSliderThumb(LookCanvas& canvas, BRect thumb, BRect bar,
 	dot(canvas, left, bottom - 1, base);
 
 	// Outline, with the corners cut.
-	line(canvas, left, top + 1, left, bottom - 2, darken3);
-	line(canvas, left + 1, top, right - 2, top, darken3);
+	line(canvas, left, top + 1, left, bottom - 2, outline);
+	line(canvas, left + 1, top, right - 2, top, outline);
 
 	// Drop shadow.
 	canvas.SetAlphaBlending(true);
 	rgb_color shadow = kBlack;
-	shadow.alpha = disabled ? kDisabledShadowAlpha : kShadowAlpha;
+	shadow.alpha = shades.shadowAlpha;
 	line(canvas, right, top + 2, right, bottom - 1, shadow);
 	line(canvas, left + 2, bottom, right - 1, bottom, shadow);
 	canvas.SetAlphaBlending(false);
@@ -462,26 +539,30 @@ ControlLook::DrawSliderThumb(LookCanvas& canvas, BRect thumb, BRect bar,
 	// First bevel; its dark edges win the corners, and its bottom right
 	// corner is softened.
 	BRect bevel(left + 1, top + 1, right - 1, bottom - 1);
-	line(canvas, bevel.left, bevel.bottom, bevel.right, bevel.bottom, black);
-	line(canvas, bevel.right, bevel.top, bevel.right, bevel.bottom - 1, black);
+	line(canvas, bevel.left, bevel.bottom, bevel.right, bevel.bottom,
+		bevelDark);
+	line(canvas, bevel.right, bevel.top, bevel.right, bevel.bottom - 1,
+		bevelDark);
 	line(canvas, bevel.left, bevel.top, bevel.left, bevel.bottom - 1, face);
 	line(canvas, bevel.left + 1, bevel.top, bevel.right - 1, bevel.top, face);
-	dot(canvas, right - 1, bottom - 1, darken3);
+	dot(canvas, right - 1, bottom - 1, outline);
 
 	// Face, second bevel and the grip.
 	BRect inner(left + 2, top + 2, right - 2, bottom - 2);
 	canvas.SetHighColor(face);
 	canvas.FillRect(inner);
-	line(canvas, inner.left, inner.bottom, inner.right, inner.bottom, darken2);
+	line(canvas, inner.left, inner.bottom, inner.right, inner.bottom,
+		innerDark);
 	line(canvas, inner.right, inner.top, inner.right, inner.bottom - 1,
-		darken2);
+		innerDark);
 	for (int32 i = 0; i < 3; i++)
-		dot(canvas, inner.left + 6, inner.top + 2 + 2 * i, darken2);
+		dot(canvas, inner.left + 6, inner.top + 2 + 2 * i, innerDark);
 
 	BRect third(left + 3, top + 3, right - 3, bottom - 3);
-	line(canvas, third.left, third.bottom, third.right, third.bottom, bevel3);
+	line(canvas, third.left, third.bottom, third.right, third.bottom,
+		innerLight);
 	line(canvas, third.right, third.top, third.right, third.bottom - 1,
-		bevel3);
+		innerLight);
 }
 
 
@@ -490,7 +571,7 @@ ControlLook::DrawSliderFocusMark(LookCanvas& canvas, BRect thumb,
 	rgb_color base, uint32 flags) const
 {
 	(void)base;
-	if ((flags & B_FOCUSED) == 0 || is_disabled(flags) || !thumb.IsValid())
+	if (!shows_focus(flags) || !thumb.IsValid())
 		return;
 
 	reset(canvas);
@@ -510,23 +591,20 @@ ControlLook::DrawSliderText(LookCanvas& canvas, BRect bounds, const char* label,
 
 	float top = ceilf(height.ascent);
 	if (label != NULL) {
-		DrawLabel(canvas, label, BPoint(bounds.left, bounds.top + top), font,
+		DrawLabel(canvas, BPoint(bounds.left, bounds.top + top), label, font,
 			base, flags);
 	}
 	if (updateText != NULL) {
-		DrawLabel(canvas, updateText,
-			BPoint(bounds.right - font.StringWidth(updateText), bounds.top + top),
-			font,
-			base, flags);
+		DrawLabel(canvas, BPoint(bounds.right - font.StringWidth(updateText),
+			bounds.top + top), updateText, font, base, flags);
 	}
 
 	if (minLabel != NULL && maxLabel != NULL) {
 		float bottom = bounds.bottom - height.descent;
-		DrawLabel(canvas, minLabel, BPoint(bounds.left, bottom), font, base,
+		DrawLabel(canvas, BPoint(bounds.left, bottom), minLabel, font, base,
 			flags);
-		DrawLabel(canvas, maxLabel,
-			BPoint(bounds.right - font.StringWidth(maxLabel), bottom), font,
-			base, flags);
+		DrawLabel(canvas, BPoint(bounds.right - font.StringWidth(maxLabel),
+			bottom), maxLabel, font, base, flags);
 	}
 }
 
@@ -614,196 +692,9 @@ ControlLook::DrawBox(LookCanvas& canvas, BRect bounds, uint32 border,
 
 	if (hasLabel) {
 		BPoint position = BoxLabelPosition(font);
-		DrawLabel(canvas, label, BPoint(bounds.left + position.x,
-			bounds.top + position.y), font, base, flags);
+		DrawLabel(canvas, BPoint(bounds.left + position.x,
+			bounds.top + position.y), label, font, base, flags);
 	}
-}
-
-
-// #pragma mark - on painters and views
-
-
-void
-ControlLook::DrawCheckBox(Painter& painter, BRect box, rgb_color base,
-	uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawCheckBox(canvas, box, base, flags);
-}
-
-
-void
-ControlLook::DrawCheckBox(BView* view, BRect box, rgb_color base,
-	uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawCheckBox(canvas, box, base, flags);
-}
-
-
-void
-ControlLook::DrawLabel(Painter& painter, const char* label, BPoint baseline,
-	const BFont& font, rgb_color base, uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawLabel(canvas, label, baseline, font, base, flags);
-}
-
-
-void
-ControlLook::DrawLabel(BView* view, const char* label, BPoint baseline,
-	const BFont& font, rgb_color base, uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawLabel(canvas, label, baseline, font, base, flags);
-}
-
-
-void
-ControlLook::DrawFocusUnderline(Painter& painter, float left, float right,
-	float y, rgb_color base, uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawFocusUnderline(canvas, left, right, y, base, flags);
-}
-
-
-void
-ControlLook::DrawFocusUnderline(BView* view, float left, float right,
-	float y, rgb_color base, uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawFocusUnderline(canvas, left, right, y, base, flags);
-}
-
-
-void
-ControlLook::DrawSliderBar(Painter& painter, BRect bar, BRect thumb,
-	rgb_color base, rgb_color barColor, const rgb_color* fillColor,
-	uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawSliderBar(canvas, bar, thumb, base, barColor, fillColor, flags);
-}
-
-
-void
-ControlLook::DrawSliderBar(BView* view, BRect bar, BRect thumb,
-	rgb_color base, rgb_color barColor, const rgb_color* fillColor,
-	uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawSliderBar(canvas, bar, thumb, base, barColor, fillColor, flags);
-}
-
-
-void
-ControlLook::DrawSliderHashMarks(Painter& painter, BRect bar, int32 count,
-	uint32 location, rgb_color base, uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawSliderHashMarks(canvas, bar, count, location, base, flags);
-}
-
-
-void
-ControlLook::DrawSliderHashMarks(BView* view, BRect bar, int32 count,
-	uint32 location, rgb_color base, uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawSliderHashMarks(canvas, bar, count, location, base, flags);
-}
-
-
-void
-ControlLook::DrawSliderThumb(Painter& painter, BRect thumb, BRect bar,
-	rgb_color base, uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawSliderThumb(canvas, thumb, bar, base, flags);
-}
-
-
-void
-ControlLook::DrawSliderThumb(BView* view, BRect thumb, BRect bar,
-	rgb_color base, uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawSliderThumb(canvas, thumb, bar, base, flags);
-}
-
-
-void
-ControlLook::DrawSliderFocusMark(Painter& painter, BRect thumb,
-	rgb_color base, uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawSliderFocusMark(canvas, thumb, base, flags);
-}
-
-
-void
-ControlLook::DrawSliderFocusMark(BView* view, BRect thumb,
-	rgb_color base, uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawSliderFocusMark(canvas, thumb, base, flags);
-}
-
-
-void
-ControlLook::DrawSliderText(Painter& painter, BRect bounds, const char* label,
-	const char* updateText, const char* minLabel, const char* maxLabel,
-	const BFont& font, rgb_color base, uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawSliderText(canvas, bounds, label, updateText, minLabel, maxLabel, font, base, flags);
-}
-
-
-void
-ControlLook::DrawSliderText(BView* view, BRect bounds, const char* label,
-	const char* updateText, const char* minLabel, const char* maxLabel,
-	const BFont& font, rgb_color base, uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawSliderText(canvas, bounds, label, updateText, minLabel, maxLabel, font, base, flags);
-}
-
-
-void
-ControlLook::DrawBox(Painter& painter, BRect bounds, uint32 border,
-	const char* label, const BFont& font, rgb_color base, uint32 flags) const
-{
-	PainterCanvas canvas(painter);
-	DrawBox(canvas, bounds, border, label, font, base, flags);
-}
-
-
-void
-ControlLook::DrawBox(BView* view, BRect bounds, uint32 border,
-	const char* label, const BFont& font, rgb_color base, uint32 flags) const
-{
-	if (view == NULL)
-		return;
-	ViewCanvas canvas(*view);
-	DrawBox(canvas, bounds, border, label, font, base, flags);
 }
 
 

@@ -14,6 +14,7 @@
 #include <Window.h>
 
 #include <ControlLook.h>
+#include <LookCanvas.h>
 #include <ViewPrivate.h>
 
 
@@ -109,15 +110,16 @@ BSlider::Draw(BRect updateRect)
 	// Bar, hash marks, thumb, focus mark, texts: each one over the last.
 	const BRect bar = BarFrame();
 	const BRect thumb = ThumbFrame();
-	look.DrawSliderBar(this, bar, thumb, base, fBarColor,
-		fUseFillColor ? &fFillColor : NULL, flags);
+	BPrivate::ViewCanvas canvas(*this);
+	look.DrawSliderBar(canvas, bar, thumb, fBarColor,
+		fUseFillColor ? &fFillColor : NULL, base, flags);
 	if (fHashMarks != B_HASH_MARKS_NONE) {
-		look.DrawSliderHashMarks(this, bar, fHashMarkCount, fHashMarks,
+		look.DrawSliderHashMarks(canvas, bar, fHashMarkCount, fHashMarks,
 			base, flags);
 	}
-	look.DrawSliderThumb(this, thumb, bar, base, flags);
-	look.DrawSliderFocusMark(this, thumb, base, flags);
-	look.DrawSliderText(this, Bounds(), Label(), NULL, MinLimitLabel(),
+	look.DrawSliderThumb(canvas, thumb, bar, base, flags);
+	look.DrawSliderFocusMark(canvas, thumb, base, flags);
+	look.DrawSliderText(canvas, Bounds(), Label(), NULL, MinLimitLabel(),
 		MaxLimitLabel(), font, base, flags);
 }
 
