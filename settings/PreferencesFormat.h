@@ -29,9 +29,9 @@ static const uint32 kDefaultSecondWord = 32;
 static const uint8 kDefaultEnable = 1;
 static const float kDefaultAcceleration = 20.0f;
 // Far beyond any screen, so that a first start shows the window centred.
-static constexpr BPoint kDefaultWindowCorner(10000.0f, 10000.0f);
+static const BPoint kDefaultWindowCorner(10000.0f, 10000.0f);
 // Where a window goes whose corner the file does not wholly hold.
-static constexpr BPoint kShortFileWindowCorner(50.0f, 50.0f);
+static const BPoint kShortFileWindowCorner(50.0f, 50.0f);
 
 
 // The five values of the file, for code that wants them without the

@@ -33,10 +33,16 @@ struct GlyphImage {
 
 // What the engine's users need of BFont beyond its public face.
 struct FontAccess {
-	static constexpr BFont
+	// A font of the given face at the given size, with every other setting
+	// as a new BFont has it.
+	static BFont
 	Make(uint16 faceID, uint16 face, float size)
 	{
-		return BFont(faceID, face, size);
+		BFont font;
+		font.fFaceID = faceID;
+		font.fFace = face;
+		font.fSize = size;
+		return font;
 	}
 
 	static uint16

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include <Archivable.h>
 #include <OS.h>
 #include <SupportDefs.h>
 
@@ -32,10 +33,15 @@ namespace BPrivate {
 #define B_OBSERVE_ORIGINAL_WHAT		"be:observe_orig_what"
 
 
-class BHandler {
+class BHandler : public BArchivable {
 public:
 								BHandler(const char* name = NULL);
+	// From an archive: takes the name stored there.
+								BHandler(BMessage* archive);
 	virtual						~BHandler();
+
+	static	BArchivable*		Instantiate(BMessage* archive);
+	virtual	status_t			Archive(BMessage* into, bool deep = true) const;
 
 	virtual	void				MessageReceived(BMessage* message);
 

@@ -27,7 +27,7 @@ namespace BPrivate {
 }
 
 
-#define B_LOOPER_PORT_DEFAULT_CAPACITY	200
+#define B_LOOPER_PORT_DEFAULT_CAPACITY	100
 
 
 class BLooper : public BHandler {

@@ -35,8 +35,6 @@ public:
 
 			BMessenger&			operator=(const BMessenger& other);
 			bool				operator==(const BMessenger& other) const;
-			bool				operator!=(const BMessenger& other) const;
-			bool				operator<(const BMessenger& other) const;
 
 	// Target
 			bool				IsTargetLocal() const;
@@ -65,20 +63,27 @@ public:
 										= B_INFINITE_TIMEOUT) const;
 
 	// Setting and getting
-			status_t			SetTo(const char* signature,
-									team_id team = -1);
-			status_t			SetTo(const BHandler* handler,
-									const BLooper* looper = NULL);
 			bool				IsValid() const;
 			team_id				Team() const;
 
 private:
 	friend class BPrivate::MessengerPrivate;
+	friend bool operator<(const BMessenger& a, const BMessenger& b);
+
+			status_t			_SetTo(const char* signature, team_id team);
+			status_t			_SetTo(const BHandler* handler,
+									const BLooper* looper);
 
 			int32				fLooperToken;
 			int32				fHandlerToken;
 			team_id				fTeam;
 };
+
+
+// Free functions, so that either side may be converted. The order is
+// arbitrary but total, for sorted containers.
+bool	operator<(const BMessenger& a, const BMessenger& b);
+bool	operator!=(const BMessenger& a, const BMessenger& b);
 
 
 #endif	// _MESSENGER_H

@@ -82,7 +82,7 @@ public:
 
 			status_t			SetFamilyAndStyle(const font_family family,
 									const font_style style);
-			void				SetFamilyAndFace(const font_family family,
+			status_t			SetFamilyAndFace(const font_family family,
 									uint16 face);
 			void				GetFamilyAndStyle(font_family* family,
 									font_style* style) const;
@@ -123,21 +123,6 @@ public:
 
 private:
 	friend struct BPrivate::FontAccess;
-
-								// Constant-initialised, so the system fonts
-								// are usable from any static constructor.
-	constexpr					BFont(uint16 faceID, uint16 face, float size)
-									:
-									fFaceID(faceID),
-									fFace(face),
-									fSize(size),
-									fShear(90.0f),
-									fRotation(0.0f),
-									fSpacing(B_BITMAP_SPACING),
-									fEncoding(B_UNICODE_UTF8),
-									fFlags(0)
-								{
-								}
 
 			uint16				fFaceID;
 			uint16				fFace;

@@ -17,8 +17,12 @@ public:
 	float				x;
 	float				y;
 
-	constexpr			BPoint() : x(0.0f), y(0.0f) {}
-	constexpr			BPoint(float X, float Y) : x(X), y(Y) {}
+						BPoint() : x(0.0f), y(0.0f) {}
+						BPoint(float X, float Y) : x(X), y(Y) {}
+						BPoint(const BPoint& other) : x(other.x), y(other.y) {}
+
+			BPoint&		operator=(const BPoint& other)
+							{ x = other.x; y = other.y; return *this; }
 
 			void		Set(float X, float Y) { x = X; y = Y; }
 
@@ -27,7 +31,6 @@ public:
 
 			void		PrintToStream() const;
 
-			BPoint		operator-() const { return BPoint(-x, -y); }
 			BPoint		operator+(const BPoint& other) const
 							{ return BPoint(x + other.x, y + other.y); }
 			BPoint		operator-(const BPoint& other) const

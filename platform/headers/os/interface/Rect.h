@@ -22,16 +22,25 @@ public:
 
 	// The default rectangle is invalid, so that the first union with it
 	// does not drag the origin in.
-	constexpr			BRect()
+						BRect()
 							: left(0.0f), top(0.0f), right(-1.0f), bottom(-1.0f) {}
-	constexpr			BRect(float l, float t, float r, float b)
+						BRect(const BRect& other)
+							: left(other.left), top(other.top), right(other.right),
+							  bottom(other.bottom) {}
+						BRect(float l, float t, float r, float b)
 							: left(l), top(t), right(r), bottom(b) {}
-	constexpr			BRect(BPoint leftTop, BPoint rightBottom)
+						BRect(BPoint leftTop, BPoint rightBottom)
 							: left(leftTop.x), top(leftTop.y),
 							  right(rightBottom.x), bottom(rightBottom.y) {}
-	constexpr			BRect(BPoint leftTop, float width, float height)
-							: left(leftTop.x), top(leftTop.y),
-							  right(leftTop.x + width), bottom(leftTop.y + height) {}
+
+			BRect&		operator=(const BRect& other)
+							{
+								left = other.left;
+								top = other.top;
+								right = other.right;
+								bottom = other.bottom;
+								return *this;
+							}
 
 			void		Set(float l, float t, float r, float b)
 							{ left = l; top = t; right = r; bottom = b; }
@@ -77,7 +86,6 @@ public:
 							{ return (int32)ceilf(right - left); }
 			int32		IntegerHeight() const
 							{ return (int32)ceilf(bottom - top); }
-			BPoint		Size() const { return BPoint(Width(), Height()); }
 
 			bool		IsValid() const
 							{ return left <= right && top <= bottom; }

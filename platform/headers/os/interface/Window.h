@@ -136,7 +136,7 @@ public:
 	virtual	void				Show();
 	virtual	void				Hide();
 			bool				IsHidden() const;
-	virtual	void				Activate(bool active = true);
+			void				Activate(bool active = true);
 			bool				IsActive() const;
 
 	// Identity

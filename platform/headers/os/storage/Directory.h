@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: MIT
 /*
- * An open directory of the file system.
+ * An open directory of the file system, and the list of its entries.
  */
 #ifndef _DIRECTORY_H
 #define _DIRECTORY_H
 
 
+#include <memory>
+
+#include <EntryList.h>
 #include <Node.h>
 
 
 class BEntry;
 
+namespace BPrivate {
+	struct DirectoryIteration;
+}
 
-class BDirectory : public BNode {
+
+class BDirectory : public BNode, public BEntryList {
 public:
 								BDirectory();
 								BDirectory(const char* path);
@@ -23,6 +30,7 @@ public:
 			status_t			SetTo(const char* path);
 			status_t			SetTo(const BEntry* entry);
 			status_t			SetTo(const BDirectory* dir, const char* path);
+			void				Unset();
 
 	// The entry of this directory itself.
 			status_t			GetEntry(BEntry* entry) const;
@@ -33,7 +41,18 @@ public:
 									int32 nodeFlags = B_ANY_NODE) const;
 
 			status_t			CreateDirectory(const char* path,
-									BDirectory* directory = NULL);
+									BDirectory* directory);
+
+	// The entries in the host's order. GetNextEntry() and GetNextRef()
+	// leave out "." and "..", GetNextDirents() does not; CountEntries()
+	// counts without them and rewinds.
+	virtual	status_t			GetNextEntry(BEntry* entry,
+									bool traverse = false);
+	virtual	status_t			GetNextRef(entry_ref* ref);
+	virtual	int32				GetNextDirents(struct dirent* buffer,
+									size_t length, int32 count = INT_MAX);
+	virtual	status_t			Rewind();
+	virtual	int32				CountEntries();
 
 private:
 	friend class BNode;
@@ -44,6 +63,12 @@ private:
 	// The descriptor that names relative to this directory start from;
 	// -1 while the directory is not open.
 			int					_DirFD() const;
+	// The next entry but "." and ".."; B_ENTRY_NOT_FOUND past the last.
+			status_t			_NextNamedEntry(struct dirent** entry);
+
+	// The reading position, made on first use: the node itself is only a
+	// handle, which cannot be read.
+			std::unique_ptr<BPrivate::DirectoryIteration> fIteration;
 };
 
 

@@ -7,8 +7,11 @@
 #define _ENTRY_H
 
 
+#include <sys/types.h>
+
 #include <string>
 
+#include <Statable.h>
 #include <StorageDefs.h>
 
 
@@ -16,16 +19,41 @@ class BDirectory;
 class BPath;
 
 
-class BEntry {
+// An entry, named by its directory (device and inode number) and its own
+// name in there. The name is the ref's own copy.
+struct entry_ref {
+								entry_ref();
+								entry_ref(dev_t device, ino_t directory,
+									const char* name);
+								entry_ref(const entry_ref& other);
+								~entry_ref();
+
+			status_t			set_name(const char* name);
+
+			bool				operator==(const entry_ref& other) const;
+			bool				operator!=(const entry_ref& other) const;
+			entry_ref&			operator=(const entry_ref& other);
+
+			dev_t				device;
+			ino_t				directory;
+			char*				name;
+};
+
+
+class BEntry : public BStatable {
 public:
 								BEntry();
 								BEntry(const char* path, bool traverse = false);
 								BEntry(const BDirectory* dir, const char* path,
 									bool traverse = false);
 								BEntry(const BEntry& other);
-								~BEntry();
+	virtual						~BEntry();
 
 			status_t			InitCheck() const;
+			bool				Exists() const;
+
+	// The entry itself: a symbolic link is not followed.
+	virtual	status_t			GetStat(struct stat* st) const;
 
 	// With traverse true, a symbolic link is followed to the entry it
 	// points at; a dangling link fails with B_ENTRY_NOT_FOUND.
@@ -33,11 +61,6 @@ public:
 			status_t			SetTo(const BDirectory* dir, const char* path,
 									bool traverse = false);
 			void				Unset();
-
-			bool				Exists() const;
-			bool				IsFile() const;
-			bool				IsDirectory() const;
-			bool				IsSymLink() const;
 
 			status_t			GetPath(BPath* path) const;
 			status_t			GetParent(BEntry* entry) const;
@@ -50,6 +73,9 @@ public:
 			bool				operator!=(const BEntry& other) const;
 
 private:
+	virtual	status_t			_StatPath(std::string& path,
+									bool& followLink) const;
+
 			std::string			fPath;
 			status_t			fStatus;
 };

@@ -27,7 +27,6 @@ public:
 			status_t			SetTo(const BEntry* entry, uint32 openMode);
 			status_t			SetTo(const BDirectory* dir, const char* path,
 									uint32 openMode);
-	virtual	void				Unset();
 
 			bool				IsReadable() const;
 			bool				IsWritable() const;

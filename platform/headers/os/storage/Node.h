@@ -7,8 +7,9 @@
 #define _NODE_H
 
 
-#include <sys/stat.h>
+#include <sys/types.h>
 
+#include <Statable.h>
 #include <StorageDefs.h>
 
 
@@ -16,7 +17,21 @@ class BDirectory;
 class BEntry;
 
 
-class BNode {
+// A node, named by its device and its inode number there.
+struct node_ref {
+								node_ref();
+								node_ref(const node_ref& other);
+
+			bool				operator==(const node_ref& other) const;
+			bool				operator!=(const node_ref& other) const;
+			node_ref&			operator=(const node_ref& other);
+
+			dev_t				device;
+			ino_t				node;
+};
+
+
+class BNode : public BStatable {
 public:
 								BNode();
 								BNode(const char* path);
@@ -29,11 +44,9 @@ public:
 			status_t			SetTo(const char* path);
 			status_t			SetTo(const BEntry* entry);
 			status_t			SetTo(const BDirectory* dir, const char* path);
-	virtual	void				Unset();
+			void				Unset();
 
-			status_t			GetStat(struct stat* st) const;
-			bool				IsFile() const;
-			bool				IsDirectory() const;
+	virtual	status_t			GetStat(struct stat* st) const;
 
 protected:
 	// Opens path relative to the directory descriptor dirFD (AT_FDCWD for
@@ -48,6 +61,9 @@ protected:
 private:
 								BNode(const BNode&);
 			BNode&				operator=(const BNode&);
+
+	virtual	status_t			_StatPath(std::string& path,
+									bool& followLink) const;
 
 			int					fFD;
 			status_t			fStatus;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include <Flattenable.h>
 #include <StorageDefs.h>
 
 
@@ -16,16 +17,17 @@ class BDirectory;
 class BEntry;
 
 
-class BPath {
+class BPath : public BFlattenable {
 public:
 								BPath();
 								BPath(const char* path, const char* leaf = NULL,
 									bool normalize = false);
-								BPath(const BDirectory* dir, const char* leaf,
+								BPath(const BDirectory* dir,
+									const char* leaf = NULL,
 									bool normalize = false);
 								BPath(const BEntry* entry);
 								BPath(const BPath& other);
-								~BPath();
+	virtual						~BPath();
 
 			status_t			InitCheck() const;
 
@@ -35,7 +37,8 @@ public:
 	// sake; symbolic links are left as they are.
 			status_t			SetTo(const char* path, const char* leaf = NULL,
 									bool normalize = false);
-			status_t			SetTo(const BDirectory* dir, const char* leaf,
+			status_t			SetTo(const BDirectory* dir,
+									const char* leaf = NULL,
 									bool normalize = false);
 			status_t			SetTo(const BEntry* entry);
 			void				Unset();
@@ -58,8 +61,22 @@ public:
 			BPath&				operator=(const BPath& other);
 			BPath&				operator=(const char* path);
 
+	// Flattened, a path is an entry_ref (B_REF_TYPE): the device and inode
+	// number of its directory, which must exist, then its leaf name. The
+	// host cannot find a directory by its inode number, so Unflatten()
+	// checks the data and then answers B_UNSUPPORTED.
+	virtual	bool				IsFixedSize() const;
+	virtual	type_code			TypeCode() const;
+	virtual	ssize_t				FlattenedSize() const;
+	virtual	status_t			Flatten(void* buffer, ssize_t size) const;
+	virtual	bool				AllowsTypeCode(type_code code) const;
+	virtual	status_t			Unflatten(type_code code, const void* buffer,
+									ssize_t size);
+
 private:
 			status_t			_SetTo(const char* base, const char* leaf);
+	// The name the flattened form gives the path's entry.
+			const char*			_RefName() const;
 
 			std::string			fName;
 			status_t			fStatus;

@@ -17,7 +17,7 @@ public:
 								BVolume();
 								BVolume(dev_t device);
 								BVolume(const BVolume& other);
-								~BVolume();
+	virtual						~BVolume();
 
 			status_t			InitCheck() const;
 			status_t			SetTo(dev_t device);

@@ -44,8 +44,7 @@ enum {
 	B_UINT16_TYPE				= 'USHT',
 	B_UINT32_TYPE				= 'ULNG',
 	B_UINT64_TYPE				= 'ULLG',
-	B_UINT8_TYPE				= 'UBYT',
-	B_MIME_STRING_TYPE			= 'MIMS'
+	B_UINT8_TYPE				= 'UBYT'
 };
 
 

@@ -2,6 +2,7 @@
 #include <Handler.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include <Looper.h>
@@ -9,6 +10,9 @@
 #include <Messenger.h>
 
 #include "TokenSpace.h"
+
+
+static const char* const kNameField = "_name";
 
 
 namespace BPrivate {
@@ -35,6 +39,40 @@ BHandler::BHandler(const char* name)
 	fLooper(NULL),
 	fNextHandler(NULL)
 {
+}
+
+
+BHandler::BHandler(BMessage* archive)
+	:
+	BArchivable(archive),
+	fName(""),
+	fHasName(false),
+	fToken(BPrivate::HandlerTokens::Default().Register(this)),
+	fLooper(NULL),
+	fNextHandler(NULL)
+{
+	const char* name;
+	if (archive != NULL && archive->FindString(kNameField, &name) == B_OK)
+		SetName(name);
+}
+
+
+BArchivable*
+BHandler::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BHandler"))
+		return NULL;
+	return new(std::nothrow) BHandler(archive);
+}
+
+
+status_t
+BHandler::Archive(BMessage* into, bool deep) const
+{
+	status_t status = BArchivable::Archive(into, deep);
+	if (status != B_OK || !fHasName)
+		return status;
+	return into->AddString(kNameField, fName.c_str());
 }
 
 

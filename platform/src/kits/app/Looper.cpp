@@ -576,7 +576,7 @@ BLooper::_Post(BMessage* message, BHandler* handler, BHandler* replyTo)
 		handlerToken);
 	BMessenger replyMessenger;
 	if (replyTo != NULL)
-		replyMessenger.SetTo(replyTo);
+		replyMessenger = BMessenger(replyTo);
 	return BPrivate::MessengerPrivate(target).Deliver(*message, replyMessenger,
 		NULL);
 }

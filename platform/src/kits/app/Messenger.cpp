@@ -37,7 +37,7 @@ BMessenger::BMessenger(const char* signature, team_id team, status_t* result)
 	:
 	BMessenger()
 {
-	status_t status = SetTo(signature, team);
+	status_t status = _SetTo(signature, team);
 	if (result != NULL)
 		*result = status;
 }
@@ -48,7 +48,7 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper,
 	:
 	BMessenger()
 {
-	status_t status = SetTo(handler, looper);
+	status_t status = _SetTo(handler, looper);
 	if (result != NULL)
 		*result = status;
 }
@@ -87,20 +87,20 @@ BMessenger::operator==(const BMessenger& other) const
 
 
 bool
-BMessenger::operator!=(const BMessenger& other) const
+operator!=(const BMessenger& a, const BMessenger& b)
 {
-	return !(*this == other);
+	return !(a == b);
 }
 
 
 bool
-BMessenger::operator<(const BMessenger& other) const
+operator<(const BMessenger& a, const BMessenger& b)
 {
-	if (fTeam != other.fTeam)
-		return fTeam < other.fTeam;
-	if (fLooperToken != other.fLooperToken)
-		return fLooperToken < other.fLooperToken;
-	return fHandlerToken < other.fHandlerToken;
+	if (a.fTeam != b.fTeam)
+		return a.fTeam < b.fTeam;
+	if (a.fLooperToken != b.fLooperToken)
+		return a.fLooperToken < b.fLooperToken;
+	return a.fHandlerToken < b.fHandlerToken;
 }
 
 
@@ -175,7 +175,7 @@ BMessenger::SendMessage(BMessage* message, BHandler* replyTo,
 {
 	BMessenger replyMessenger;
 	if (replyTo != NULL)
-		replyMessenger.SetTo(replyTo);
+		replyMessenger = BMessenger(replyTo);
 	return SendMessage(message, replyMessenger, timeout);
 }
 
@@ -260,7 +260,7 @@ BMessenger::SendMessage(BMessage* message, BMessage* reply,
 
 
 status_t
-BMessenger::SetTo(const char* signature, team_id team)
+BMessenger::_SetTo(const char* signature, team_id team)
 {
 	*this = BMessenger();
 	if (signature == NULL)
@@ -277,7 +277,7 @@ BMessenger::SetTo(const char* signature, team_id team)
 
 
 status_t
-BMessenger::SetTo(const BHandler* handler, const BLooper* looper)
+BMessenger::_SetTo(const BHandler* handler, const BLooper* looper)
 {
 	*this = BMessenger();
 	if (handler == NULL && looper == NULL)

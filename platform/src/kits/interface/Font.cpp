@@ -18,22 +18,31 @@ using BPrivate::FontAccess;
 using BPrivate::FontEngine;
 
 
-// Constant-initialised, see the private constructor.
-static constexpr BFont sPlainFont = FontAccess::Make(
-	FontEngine::kPlainFace, B_REGULAR_FACE, 10.0f);
-static constexpr BFont sBoldFont = FontAccess::Make(
-	FontEngine::kBoldFace, B_BOLD_FACE, 12.0f);
-static constexpr BFont sFixedFont = FontAccess::Make(
-	FontEngine::kFixedFace, B_REGULAR_FACE, 12.0f);
+// The system fonts are made before any static object of the program's
+// other files (which may well measure text in them), and the pointers to
+// them are constants the linker fills in.
+__attribute__((init_priority(101))) static const BFont sPlainFont;
+__attribute__((init_priority(101))) static const BFont sBoldFont
+	= FontAccess::Make(FontEngine::kBoldFace, B_BOLD_FACE, 12.0f);
+__attribute__((init_priority(101))) static const BFont sFixedFont
+	= FontAccess::Make(FontEngine::kFixedFace, B_REGULAR_FACE, 12.0f);
 
 const BFont* be_plain_font = &sPlainFont;
 const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
 
 
+// The plain font, from constants alone: it must not wait for sPlainFont.
 BFont::BFont()
 	:
-	BFont(sPlainFont)
+	fFaceID(FontEngine::kPlainFace),
+	fFace(B_REGULAR_FACE),
+	fSize(10.0f),
+	fShear(90.0f),
+	fRotation(0.0f),
+	fSpacing(B_BITMAP_SPACING),
+	fEncoding(B_UNICODE_UTF8),
+	fFlags(0)
 {
 }
 
@@ -54,7 +63,7 @@ BFont::BFont(const BFont& font)
 
 BFont::BFont(const BFont* font)
 	:
-	BFont(font != NULL ? *font : sPlainFont)
+	BFont(font != NULL ? *font : BFont())
 {
 }
 
@@ -82,7 +91,7 @@ BFont::SetFamilyAndStyle(const font_family family, const font_style style)
 }
 
 
-void
+status_t
 BFont::SetFamilyAndFace(const font_family family, uint16 face)
 {
 	font_family currentFamily;
@@ -90,12 +99,14 @@ BFont::SetFamilyAndFace(const font_family family, uint16 face)
 	engine.GetFamilyAndStyle(fFaceID, &currentFamily, NULL);
 
 	uint16 faceID;
-	if (engine.FindFace(family != NULL ? family : currentFamily, face, &faceID)
-			!= B_OK)
-		return;
+	status_t status = engine.FindFace(family != NULL ? family : currentFamily,
+		face, &faceID);
+	if (status != B_OK)
+		return status;
 
 	fFaceID = faceID;
 	fFace = face;
+	return B_OK;
 }
 
 

@@ -344,7 +344,8 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 				break;
 			if (where != fFrame.LeftTop()) {
 				// The user moved it on the host.
-				fFrame = BRect(where, fWidth, fHeight);
+				fFrame = BRect(where.x, where.y, where.x + fWidth,
+					where.y + fHeight);
 				Desktop::Default().WindowChanged(this, fFrame, !IsHidden());
 			}
 			FrameMoved(where);

@@ -19,6 +19,89 @@
 #include "PathTools.h"
 
 
+entry_ref::entry_ref()
+	:
+	device((dev_t)-1),
+	directory((ino_t)-1),
+	name(NULL)
+{
+}
+
+
+entry_ref::entry_ref(dev_t device, ino_t directory, const char* name)
+	:
+	device(device),
+	directory(directory),
+	name(NULL)
+{
+	set_name(name);
+}
+
+
+entry_ref::entry_ref(const entry_ref& other)
+	:
+	device(other.device),
+	directory(other.directory),
+	name(NULL)
+{
+	set_name(other.name);
+}
+
+
+entry_ref::~entry_ref()
+{
+	free(name);
+}
+
+
+status_t
+entry_ref::set_name(const char* newName)
+{
+	char* copy = NULL;
+	if (newName != NULL) {
+		copy = strdup(newName);
+		if (copy == NULL)
+			return B_NO_MEMORY;
+	}
+	free(name);
+	name = copy;
+	return B_OK;
+}
+
+
+bool
+entry_ref::operator==(const entry_ref& other) const
+{
+	if (device != other.device || directory != other.directory)
+		return false;
+	if (name == NULL || other.name == NULL)
+		return name == other.name;
+	return strcmp(name, other.name) == 0;
+}
+
+
+bool
+entry_ref::operator!=(const entry_ref& other) const
+{
+	return !(*this == other);
+}
+
+
+entry_ref&
+entry_ref::operator=(const entry_ref& other)
+{
+	if (this != &other) {
+		device = other.device;
+		directory = other.directory;
+		set_name(other.name);
+	}
+	return *this;
+}
+
+
+// #pragma mark -
+
+
 BEntry::BEntry()
 	:
 	fStatus(B_NO_INIT)
@@ -44,6 +127,7 @@ BEntry::BEntry(const BDirectory* dir, const char* path, bool traverse)
 
 BEntry::BEntry(const BEntry& other)
 	:
+	BStatable(),
 	fPath(other.fPath),
 	fStatus(other.fStatus)
 {
@@ -124,6 +208,17 @@ BEntry::Unset()
 }
 
 
+status_t
+BEntry::_StatPath(std::string& path, bool& followLink) const
+{
+	if (fStatus != B_OK)
+		return B_NO_INIT;
+	path = fPath;
+	followLink = false;
+	return B_OK;
+}
+
+
 bool
 BEntry::Exists() const
 {
@@ -132,27 +227,16 @@ BEntry::Exists() const
 }
 
 
-bool
-BEntry::IsFile() const
+status_t
+BEntry::GetStat(struct stat* st) const
 {
-	struct stat st;
-	return fStatus == B_OK && lstat(fPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-
-bool
-BEntry::IsDirectory() const
-{
-	struct stat st;
-	return fStatus == B_OK && lstat(fPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-
-bool
-BEntry::IsSymLink() const
-{
-	struct stat st;
-	return fStatus == B_OK && lstat(fPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+	if (st == NULL)
+		return B_BAD_VALUE;
+	if (fStatus != B_OK)
+		return B_NO_INIT;
+	if (lstat(fPath.c_str(), st) != 0)
+		return BPrivate::status_from_errno();
+	return B_OK;
 }
 
 

@@ -126,14 +126,6 @@ BFile::SetTo(const BDirectory* dir, const char* path, uint32 openMode)
 }
 
 
-void
-BFile::Unset()
-{
-	BNode::Unset();
-	fMode = 0;
-}
-
-
 bool
 BFile::IsReadable() const
 {

@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <Directory.h>
@@ -10,6 +11,48 @@
 #include <Path.h>
 
 #include <ErrnoTranslation.h>
+
+
+node_ref::node_ref()
+	:
+	device((dev_t)-1),
+	node((ino_t)-1)
+{
+}
+
+
+node_ref::node_ref(const node_ref& other)
+	:
+	device(other.device),
+	node(other.node)
+{
+}
+
+
+bool
+node_ref::operator==(const node_ref& other) const
+{
+	return device == other.device && node == other.node;
+}
+
+
+bool
+node_ref::operator!=(const node_ref& other) const
+{
+	return !(*this == other);
+}
+
+
+node_ref&
+node_ref::operator=(const node_ref& other)
+{
+	device = other.device;
+	node = other.node;
+	return *this;
+}
+
+
+// #pragma mark -
 
 
 BNode::BNode()
@@ -49,10 +92,7 @@ BNode::BNode(const BDirectory* dir, const char* path)
 
 BNode::~BNode()
 {
-	// Not Unset(): a subclass's override is gone by now, and this is all
-	// there is to release.
-	if (fFD >= 0)
-		close(fFD);
+	Unset();
 }
 
 
@@ -113,19 +153,20 @@ BNode::GetStat(struct stat* st) const
 }
 
 
-bool
-BNode::IsFile() const
+status_t
+BNode::_StatPath(std::string& path, bool& followLink) const
 {
-	struct stat st;
-	return GetStat(&st) == B_OK && S_ISREG(st.st_mode);
-}
+	if (fStatus != B_OK)
+		return B_NO_INIT;
 
-
-bool
-BNode::IsDirectory() const
-{
-	struct stat st;
-	return GetStat(&st) == B_OK && S_ISDIR(st.st_mode);
+	// The descriptor's own link in /proc reaches the node whatever became
+	// of its name, and works for the handle-only descriptors of
+	// directories, which the f* calls refuse.
+	char link[64];
+	snprintf(link, sizeof(link), "/proc/self/fd/%d", fFD);
+	path = link;
+	followLink = true;
+	return B_OK;
 }
 
 

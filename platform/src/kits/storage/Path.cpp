@@ -2,11 +2,23 @@
 #include <Path.h>
 
 #include <string.h>
+#include <sys/stat.h>
 
 #include <Directory.h>
 #include <Entry.h>
+#include <TypeConstants.h>
+
+#include <ErrnoTranslation.h>
 
 #include "PathTools.h"
+
+
+// A flattened entry_ref as the platform lays it out on x86: the device
+// (int32) and the directory's inode number (int64), packed, then the name
+// with its NUL.
+static const size_t kRefDeviceOffset = 0;
+static const size_t kRefDirectoryOffset = 4;
+static const size_t kRefNameOffset = 12;
 
 
 BPath::BPath()
@@ -231,4 +243,100 @@ BPath::_SetTo(const char* base, const char* leaf)
 
 	fName.swap(tidy);
 	return fStatus = B_OK;
+}
+
+
+// #pragma mark - BFlattenable
+
+
+bool
+BPath::IsFixedSize() const
+{
+	return false;
+}
+
+
+type_code
+BPath::TypeCode() const
+{
+	return B_REF_TYPE;
+}
+
+
+ssize_t
+BPath::FlattenedSize() const
+{
+	if (fStatus != B_OK)
+		return B_NO_INIT;
+	return kRefNameOffset + strlen(_RefName()) + 1;
+}
+
+
+status_t
+BPath::Flatten(void* buffer, ssize_t size) const
+{
+	if (buffer == NULL)
+		return B_BAD_VALUE;
+	ssize_t needed = FlattenedSize();
+	if (needed < 0)
+		return (status_t)needed;
+	if (size < needed)
+		return B_BAD_VALUE;
+
+	// The root is its own directory, named "." in it.
+	size_t slash = fName.rfind('/');
+	std::string directory = fName == "/" ? fName
+		: slash == 0 ? std::string("/") : fName.substr(0, slash);
+	struct stat st;
+	if (stat(directory.c_str(), &st) != 0)
+		return BPrivate::status_from_errno();
+	if (!S_ISDIR(st.st_mode))
+		return B_NOT_A_DIRECTORY;
+
+	int32 device = (int32)st.st_dev;
+	int64 inode = (int64)st.st_ino;
+	const char* name = _RefName();
+	uint8* out = (uint8*)buffer;
+	memcpy(out + kRefDeviceOffset, &device, sizeof(device));
+	memcpy(out + kRefDirectoryOffset, &inode, sizeof(inode));
+	memcpy(out + kRefNameOffset, name, strlen(name) + 1);
+	return B_OK;
+}
+
+
+bool
+BPath::AllowsTypeCode(type_code code) const
+{
+	return code == B_REF_TYPE;
+}
+
+
+status_t
+BPath::Unflatten(type_code code, const void* buffer, ssize_t size)
+{
+	Unset();
+	if (!AllowsTypeCode(code) || buffer == NULL
+		|| size < (ssize_t)kRefNameOffset + 2) {
+		return fStatus = B_BAD_VALUE;
+	}
+
+	const char* name = (const char*)buffer + kRefNameOffset;
+	size_t nameSpace = size - kRefNameOffset;
+	size_t nameLength = strnlen(name, nameSpace);
+	if (nameLength == 0 || nameLength == nameSpace
+		|| memchr(name, '/', nameLength) != NULL) {
+		return fStatus = B_BAD_VALUE;
+	}
+
+	// Well-formed, but naming the directory needs a lookup by inode number,
+	// which the host offers no process without special privileges.
+	return fStatus = B_UNSUPPORTED;
+}
+
+
+const char*
+BPath::_RefName() const
+{
+	const char* leaf = Leaf();
+	return leaf == NULL || leaf[0] == '\0' ? "." : leaf;
 }

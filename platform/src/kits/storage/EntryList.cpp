@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include <EntryList.h>
+
+
+BEntryList::BEntryList()
+{
+}
+
+
+BEntryList::~BEntryList()
+{
+}
