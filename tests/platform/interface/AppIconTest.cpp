@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
 #include <Resources.h>
 #include <Screen.h>
 

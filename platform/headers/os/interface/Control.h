@@ -14,6 +14,13 @@
 #include <View.h>
 
 
+// Values of a two-state control.
+enum {
+	B_CONTROL_OFF = 0,
+	B_CONTROL_ON = 1
+};
+
+
 class BControl : public BView, public BInvoker {
 public:
 								BControl(BRect frame, const char* name,

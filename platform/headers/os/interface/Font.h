@@ -49,19 +49,6 @@ enum {
 	B_FORCE_ANTIALIASING	= 0x00000002
 };
 
-// Which properties BView::SetFont() takes over from the font it is given.
-enum {
-	B_FONT_FAMILY_AND_STYLE	= 0x00000001,
-	B_FONT_SIZE				= 0x00000002,
-	B_FONT_SHEAR			= 0x00000004,
-	B_FONT_ROTATION			= 0x00000008,
-	B_FONT_SPACING			= 0x00000010,
-	B_FONT_ENCODING			= 0x00000020,
-	B_FONT_FACE				= 0x00000040,
-	B_FONT_FLAGS			= 0x00000080,
-	B_FONT_ALL				= 0x000000FF
-};
-
 enum {
 	B_UNICODE_UTF8			= 0
 };
@@ -71,6 +58,12 @@ struct font_height {
 	float	ascent;
 	float	descent;
 	float	leading;
+};
+
+
+struct escapement_delta {
+	float	nonspace;
+	float	space;
 };
 
 

@@ -136,10 +136,6 @@ typedef struct color_map {
 } color_map;
 
 
-// The system colour map, built on first use and constant afterwards.
-const color_map* system_colors();
-
-
 typedef struct screen_id {
 	int32		id;
 } screen_id;

@@ -119,14 +119,6 @@ enum vertical_alignment {
 };
 
 
-// Values of a control; the platform keeps them here so that every kit
-// class shares one definition.
-enum {
-	B_CONTROL_OFF = 0,
-	B_CONTROL_ON = 1
-};
-
-
 enum color_which {
 	B_PANEL_BACKGROUND_COLOR = 1,
 	B_MENU_BACKGROUND_COLOR = 2,
@@ -183,6 +175,9 @@ const float B_DISABLED_LABEL_TINT		= B_DARKEN_3_TINT;
 const float B_HIGHLIGHT_BACKGROUND_TINT	= B_DARKEN_2_TINT;
 const float B_DISABLED_MARK_TINT		= B_LIGHTEN_2_TINT;
 
+
+// The system colour map, built on first use and constant afterwards.
+const color_map* system_colors();
 
 rgb_color	ui_color(color_which which);
 rgb_color	tint_color(rgb_color color, float tint);

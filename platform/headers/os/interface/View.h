@@ -79,6 +79,19 @@ enum {
 };
 
 
+// Which properties SetFont() takes over from the font it is given.
+enum {
+	B_FONT_FAMILY_AND_STYLE	= 0x00000001,
+	B_FONT_SIZE				= 0x00000002,
+	B_FONT_SHEAR			= 0x00000004,
+	B_FONT_ROTATION			= 0x00000008,
+	B_FONT_SPACING			= 0x00000010,
+	B_FONT_ENCODING			= 0x00000020,
+	B_FONT_FACE				= 0x00000040,
+	B_FONT_FLAGS			= 0x00000080,
+	B_FONT_ALL				= 0x000000FF
+};
+
 // SetMouseEventMask(): which events to take while the pointer is elsewhere.
 enum {
 	B_POINTER_EVENTS	= 0x00000001,
@@ -88,14 +101,7 @@ enum {
 enum {
 	B_LOCK_WINDOW_FOCUS		= 0x00000001,
 	B_SUSPEND_VIEW_FOCUS	= 0x00000002,
-	B_NO_POINTER_HISTORY	= 0x00000004,
-	B_FULL_POINTER_HISTORY	= 0x00000008
-};
-
-
-struct escapement_delta {
-	float	nonspace;
-	float	space;
+	B_NO_POINTER_HISTORY	= 0x00000004
 };
 
 

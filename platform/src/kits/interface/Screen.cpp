@@ -4,6 +4,7 @@
  */
 #include <Screen.h>
 
+#include <InterfaceDefs.h>
 #include <OS.h>
 
 #include "Desktop.h"

@@ -4,7 +4,7 @@
  * default palette; icons and B_CMAP8 bitmaps made for the platform name
  * their colours by index into it, so the values are not ours to choose.
  */
-#include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
 
 #include <limits.h>
 
