@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <Handler.h>
 
+#include <errno.h>
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <Looper.h>
@@ -134,4 +138,45 @@ TEST(HandlerTest, ObserversGetNoticesOfWhatTheyWatch)
 	looper->RemoveHandler(&observer);
 	looper->Quit();
 	EXPECT_EQ(observer.fCount, 1);
+}
+
+
+// Outside any namespace, so that its archive names it plainly.
+class HandlerTestSubclass : public BHandler {
+public:
+	explicit HandlerTestSubclass(const char* name) : BHandler(name) {}
+};
+
+
+TEST(HandlerTest, AnArchiveKeepsTheNameAndTheClass)
+{
+	BMessage archive;
+	HandlerTestSubclass handler("keeper");
+	ASSERT_EQ(handler.Archive(&archive), B_OK);
+
+	// The most derived class is named, so that nothing else can be made
+	// from this archive by mistake.
+	const char* className;
+	ASSERT_EQ(archive.FindString("class", &className), B_OK);
+	EXPECT_STREQ(className, "HandlerTestSubclass");
+	errno = 0;
+	EXPECT_EQ(BHandler::Instantiate(&archive), nullptr);
+	EXPECT_EQ(errno, B_MISMATCHED_VALUES);
+
+	BMessage plain;
+	ASSERT_EQ(BHandler("plain").Archive(&plain), B_OK);
+	std::unique_ptr<BArchivable> object(BHandler::Instantiate(&plain));
+	BHandler* restored = dynamic_cast<BHandler*>(object.get());
+	ASSERT_NE(restored, nullptr);
+	EXPECT_STREQ(restored->Name(), "plain");
+
+	BMessage unnamed;
+	ASSERT_EQ(BHandler().Archive(&unnamed), B_OK);
+	EXPECT_FALSE(unnamed.HasString("_name"));
+	std::unique_ptr<BArchivable> nameless(BHandler::Instantiate(&unnamed));
+	ASSERT_NE(nameless, nullptr);
+	EXPECT_EQ(static_cast<BHandler*>(nameless.get())->Name(), nullptr);
+
+	EXPECT_EQ(handler.Archive(NULL), B_BAD_VALUE);
+	EXPECT_EQ(BArchivable::Instantiate(&plain), nullptr);
 }

@@ -2,13 +2,19 @@
 #include <Path.h>
 
 #include <limits.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <Directory.h>
+#include <TypeConstants.h>
+
+#include "ScratchDirectory.h"
 
 
 namespace {
@@ -115,4 +121,84 @@ TEST(Path, SetToADirectoryUsesItsPath)
 
 	BDirectory unset;
 	EXPECT_EQ(BPath(&unset, "leaf").InitCheck(), B_BAD_VALUE);
+}
+
+
+TEST(Path, FlattensToTheEntryRefOfItsDirectoryAndLeaf)
+{
+	ScratchDirectory scratch;
+	struct Case {
+		std::string	path;
+		std::string	directory;
+		const char*	name;
+	};
+	const Case kCases[] = {
+		{ scratch.Path() + "/missing-leaf", scratch.Path(), "missing-leaf" },
+		{ "/", "/", "." },
+	};
+
+	for (const Case& testCase : kCases) {
+		SCOPED_TRACE(testCase.path);
+		BPath path(testCase.path.c_str());
+		const BFlattenable& flattenable = path;
+		EXPECT_FALSE(flattenable.IsFixedSize());
+		EXPECT_EQ(flattenable.TypeCode(), B_REF_TYPE);
+		EXPECT_TRUE(flattenable.AllowsTypeCode(B_REF_TYPE));
+		EXPECT_FALSE(flattenable.AllowsTypeCode(B_STRING_TYPE));
+
+		const ssize_t size = flattenable.FlattenedSize();
+		ASSERT_EQ(size, (ssize_t)(12 + strlen(testCase.name) + 1));
+		std::vector<uint8> bytes(size);
+		EXPECT_EQ(flattenable.Flatten(bytes.data(), size - 1), B_BAD_VALUE);
+		ASSERT_EQ(flattenable.Flatten(bytes.data(), size), B_OK);
+
+		struct stat st;
+		ASSERT_EQ(stat(testCase.directory.c_str(), &st), 0);
+		int32 device;
+		int64 directory;
+		memcpy(&device, bytes.data(), sizeof(device));
+		memcpy(&directory, bytes.data() + 4, sizeof(directory));
+		EXPECT_EQ(device, (int32)st.st_dev);
+		EXPECT_EQ(directory, (int64)st.st_ino);
+		EXPECT_STREQ((const char*)bytes.data() + 12, testCase.name);
+	}
+
+	// The directory of a flattened path must exist.
+	BPath orphan((scratch.Path() + "/missing/leaf").c_str());
+	uint8 buffer[64];
+	EXPECT_EQ(orphan.Flatten(buffer, sizeof(buffer)), B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(BPath().FlattenedSize(), B_NO_INIT);
+}
+
+
+TEST(Path, UnflattenChecksTheDataAndCannotFindDirectoriesByInode)
+{
+	ScratchDirectory scratch;
+	BPath source((scratch.Path() + "/leaf").c_str());
+	uint8 bytes[64];
+	ASSERT_EQ(source.Flatten(bytes, sizeof(bytes)), B_OK);
+	const ssize_t size = source.FlattenedSize();
+
+	struct Case {
+		type_code	code;
+		ssize_t		size;
+		status_t	status;
+	};
+	const Case kCases[] = {
+		{ B_STRING_TYPE, size, B_BAD_VALUE },
+		{ B_REF_TYPE, 12, B_BAD_VALUE },
+		// The name's NUL cut off.
+		{ B_REF_TYPE, size - 1, B_BAD_VALUE },
+		{ B_REF_TYPE, size, B_UNSUPPORTED },
+	};
+	for (const Case& testCase : kCases) {
+		BPath path("/somewhere");
+		EXPECT_EQ(path.Unflatten(testCase.code, bytes, testCase.size),
+			testCase.status);
+		// The result is the path's state, as after a failed SetTo().
+		EXPECT_EQ(path.InitCheck(), testCase.status);
+		EXPECT_EQ(path.Path(), nullptr);
+	}
+	BPath path;
+	EXPECT_EQ(path.Unflatten(B_REF_TYPE, NULL, size), B_BAD_VALUE);
 }
