@@ -79,7 +79,7 @@ function(be_application name)
 	cmake_parse_arguments(ARG "" "RDEF" "SOURCES;LIBS" ${ARGN})
 	add_executable(${name} ${ARG_SOURCES})
 	target_link_libraries(${name} PRIVATE be_options ${ARG_LIBS})
-	if(ARG_RDEF AND TARGET rc)
+	if(ARG_RDEF AND TARGET be-rc)
 		get_filename_component(rdef "${ARG_RDEF}" ABSOLUTE)
 		# Deferred to the end of the folder, so that any other POST_BUILD
 		# step (a strip, say) runs before it: rewriting the ELF file drops
@@ -88,13 +88,13 @@ function(be_application name)
 		cmake_language(EVAL CODE
 			"cmake_language(DEFER CALL _be_attach_resources [[${name}]] [[${rdef}]])")
 		set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${rdef})
-		add_dependencies(${name} rc)
+		add_dependencies(${name} be-rc)
 	endif()
 endfunction()
 
 function(_be_attach_resources name rdef)
 	add_custom_command(TARGET ${name} POST_BUILD
-		COMMAND $<TARGET_FILE:rc> --attach -o $<TARGET_FILE:${name}> ${rdef}
+		COMMAND $<TARGET_FILE:be-rc> --attach -o $<TARGET_FILE:${name}> ${rdef}
 		COMMENT "Attaching resources to ${name}"
 		VERBATIM)
 endfunction()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 /*
- * listres: lists the resources of executables and resource files, or
- * writes them out as resource definitions that rc compiles back. Only a
+ * be-listres: lists the resources of executables and resource files, or
+ * writes them out as resource definitions that be-rc compiles back. Only a
  * file's headers and its resource block are read, however large it is.
  */
 #include <stdio.h>
@@ -21,13 +21,13 @@ static void
 print_usage(FILE* stream)
 {
 	fprintf(stream,
-		"usage: listres [--brief | --rdef] <file> ...\n"
+		"usage: be-listres [--brief | --rdef] <file> ...\n"
 		"\n"
 		"Lists the resources of each ELF executable or resource file: type, id,\n"
 		"size and name in index order, and what the known kinds contain.\n"
 		"\n"
 		"  --brief  only the list, no decoded contents\n"
-		"  --rdef   print resource definitions instead, for rc\n");
+		"  --rdef   print resource definitions instead, for be-rc\n");
 }
 
 
@@ -47,7 +47,7 @@ main(int argc, char** argv)
 		else if (argument == "--rdef" || argument == "--dump")
 			rdef = true;
 		else if (argument.size() > 1 && argument[0] == '-') {
-			fprintf(stderr, "listres: unknown option %s\n", argument.c_str());
+			fprintf(stderr, "be-listres: unknown option %s\n", argument.c_str());
 			print_usage(stderr);
 			return 2;
 		} else
@@ -69,7 +69,7 @@ main(int argc, char** argv)
 		if (status == B_OK)
 			status = read_resources(input, items, info, error);
 		if (status != B_OK) {
-			fprintf(stderr, "listres: %s: %s\n", file.c_str(), error.c_str());
+			fprintf(stderr, "be-listres: %s: %s\n", file.c_str(), error.c_str());
 			result = 1;
 			continue;
 		}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 /*
- * rc: compiles resource definitions and puts them on an executable or into
+ * be-rc: compiles resource definitions and puts them on an executable or into
  * a standalone resource file. The output is replaced in one step, only once
  * everything compiled, so a failed run leaves it as it was.
  */
@@ -24,7 +24,7 @@ static void
 print_usage(FILE* stream)
 {
 	fprintf(stream,
-		"usage: rc [--attach | --rsrc] [-o <output>] <input>\n"
+		"usage: be-rc [--attach | --rsrc] [-o <output>] <input>\n"
 		"\n"
 		"Compiles <input>, resource definitions (.rdef), or copies the resources\n"
 		"of <input> when it is already a resource file or an executable.\n"
@@ -67,13 +67,13 @@ main(int argc, char** argv)
 		else if (argument == "-o" && i + 1 < argc)
 			output = argv[++i];
 		else if (argument.size() > 1 && argument[0] == '-') {
-			fprintf(stderr, "rc: unknown option %s\n", argument.c_str());
+			fprintf(stderr, "be-rc: unknown option %s\n", argument.c_str());
 			print_usage(stderr);
 			return 2;
 		} else if (input.empty())
 			input = argument;
 		else {
-			fprintf(stderr, "rc: only one input file is taken\n");
+			fprintf(stderr, "be-rc: only one input file is taken\n");
 			return 2;
 		}
 	}
@@ -82,12 +82,12 @@ main(int argc, char** argv)
 		return 2;
 	}
 
-	// Compiled input is read as listres reads it: its headers and its
+	// Compiled input is read as be-listres reads it: its headers and its
 	// block only. Definitions are text, read whole.
 	std::string error;
 	ByteVector bytes;
 	if (read_file_start(input, 8, bytes, error) != B_OK) {
-		fprintf(stderr, "rc: %s\n", error.c_str());
+		fprintf(stderr, "be-rc: %s\n", error.c_str());
 		return 1;
 	}
 	ResourceList items;
@@ -98,11 +98,11 @@ main(int argc, char** argv)
 		if (status == B_OK)
 			status = read_resources(file, items, info, error);
 		if (status != B_OK) {
-			fprintf(stderr, "rc: %s: %s\n", input.c_str(), error.c_str());
+			fprintf(stderr, "be-rc: %s: %s\n", input.c_str(), error.c_str());
 			return 1;
 		}
 	} else if (read_whole_file(input, bytes, error) != B_OK) {
-		fprintf(stderr, "rc: %s\n", error.c_str());
+		fprintf(stderr, "be-rc: %s\n", error.c_str());
 		return 1;
 	} else if (compile_rdef_text(input, std::string(bytes.begin(), bytes.end()),
 			items, error) != B_OK) {
@@ -112,7 +112,7 @@ main(int argc, char** argv)
 
 	ByteVector block;
 	if (build_resource_block(items, block, error) != B_OK) {
-		fprintf(stderr, "rc: %s\n", error.c_str());
+		fprintf(stderr, "be-rc: %s\n", error.c_str());
 		return 1;
 	}
 
@@ -137,7 +137,7 @@ main(int argc, char** argv)
 		? attach_resources(output, block, NULL, error)
 		: write_resource_file(output, block, error);
 	if (status != B_OK) {
-		fprintf(stderr, "rc: %s\n", error.c_str());
+		fprintf(stderr, "be-rc: %s\n", error.c_str());
 		return 1;
 	}
 	return 0;

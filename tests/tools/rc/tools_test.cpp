@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 /*
- * rc and listres as a developer runs them: exit statuses, messages,
+ * be-rc and be-listres as a developer runs them: exit statuses, messages,
  * outputs that are either complete or untouched, and files far larger than
  * the memory they are listed with.
  */
@@ -126,9 +126,9 @@ TEST_F(ToolsTest, ListresRefusesCorruptFiles)
 	CommandResult result = run_command({ LISTRES_TOOL, cut, junk,
 		fixture_path("beos/Thesaurus.rsrc") });
 	EXPECT_EQ(result.exitStatus, 1);
-	EXPECT_NE(result.output.find("listres: " + cut + ": info table"),
+	EXPECT_NE(result.output.find("be-listres: " + cut + ": info table"),
 		std::string::npos) << result.output;
-	EXPECT_NE(result.output.find("listres: " + junk + ": neither an ELF file"),
+	EXPECT_NE(result.output.find("be-listres: " + junk + ": neither an ELF file"),
 		std::string::npos) << result.output;
 	// The good file among them is still listed.
 	EXPECT_NE(result.output.find("checksum 0xAECC288D"), std::string::npos);
