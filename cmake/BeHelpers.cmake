@@ -5,6 +5,7 @@
 
 include_guard(GLOBAL)
 
+include(GNUInstallDirs)
 find_package(Threads REQUIRED)
 
 set(BE_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
@@ -72,13 +73,22 @@ function(be_library name)
 	target_link_libraries(${name} PUBLIC be_options ${ARG_LIBS})
 endfunction()
 
-# be_application(<name> SOURCES ... [LIBS ...] [RDEF <file>])
+# be_application(<name> SOURCES ... [LIBS ...] [RDEF <file>] [INSTALL])
 # An executable; with RDEF its resources are compiled and attached to the
-# ELF file as the very last step of the build.
+# ELF file as the very last step of the build. With INSTALL it is installed
+# into the binary directory.
 function(be_application name)
-	cmake_parse_arguments(ARG "" "RDEF" "SOURCES;LIBS" ${ARGN})
+	cmake_parse_arguments(ARG "INSTALL" "RDEF" "SOURCES;LIBS" ${ARGN})
 	add_executable(${name} ${ARG_SOURCES})
 	target_link_libraries(${name} PRIVATE be_options ${ARG_LIBS})
+	if(ARG_INSTALL AND ARG_RDEF)
+		# Copied byte for byte: installing it as a target would let
+		# "cmake --install --strip" or an RPATH edit rewrite the ELF file,
+		# dropping the resources that follow its ELF data.
+		install(PROGRAMS $<TARGET_FILE:${name}> DESTINATION ${CMAKE_INSTALL_BINDIR})
+	elseif(ARG_INSTALL)
+		install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+	endif()
 	if(ARG_RDEF AND TARGET be-rc)
 		get_filename_component(rdef "${ARG_RDEF}" ABSOLUTE)
 		# Deferred to the end of the folder, so that any other POST_BUILD

@@ -12,16 +12,17 @@ PACKAGES=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
     libsdl2-dev libx11-dev libncurses-dev
     xvfb xdotool x11-utils tmux
+    desktop-file-utils scdoc
 )
 
 ensure_packages() {
-    local missing=()
+    # One query for all of them: a run with nothing missing starts at once.
+    local installed missing=()
     local pkg
+    installed=$(dpkg-query -W -f='${Status} ${Package}\n' "${PACKAGES[@]}" \
+        2>/dev/null | sed -n 's/^install ok installed //p' || true)
     for pkg in "${PACKAGES[@]}"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null \
-                | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
+        grep -qxF "$pkg" <<<"$installed" || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
@@ -39,12 +40,17 @@ ensure_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree <dir> [cmake options...]: configures (once) and builds.
-build_tree() {
+# configure_tree <dir> [cmake options...]: configures a tree once.
+configure_tree() {
     local dir=$1
     shift
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$TOP" -B "$dir" -G Ninja "$@"
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# build_tree <dir> [cmake options...]: configures (once) and builds.
+build_tree() {
+    configure_tree "$@"
+    cmake --build "$1" --parallel "$(nproc)"
 }

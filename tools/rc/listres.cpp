@@ -3,6 +3,8 @@
  * be-listres: lists the resources of executables and resource files, or
  * writes them out as resource definitions that be-rc compiles back. Only a
  * file's headers and its resource block are read, however large it is.
+ * With --icon-png it writes one of the file's icons as a PNG instead, for
+ * the desktop's icon theme.
  */
 #include <stdio.h>
 
@@ -10,6 +12,7 @@
 
 #include <ResourceFile.h>
 
+#include "IconPng.h"
 #include "RdefDecompiler.h"
 #include "ResourceLister.h"
 
@@ -22,12 +25,33 @@ print_usage(FILE* stream)
 {
 	fprintf(stream,
 		"usage: be-listres [--brief | --rdef] <file> ...\n"
+		"       be-listres --icon-png <16|32> <output.png> <file>\n"
 		"\n"
 		"Lists the resources of each ELF executable or resource file: type, id,\n"
 		"size and name in index order, and what the known kinds contain.\n"
 		"\n"
-		"  --brief  only the list, no decoded contents\n"
-		"  --rdef   print resource definitions instead, for be-rc\n");
+		"  --brief     only the list, no decoded contents\n"
+		"  --rdef      print resource definitions instead, for be-rc\n"
+		"  --icon-png  write the file's 16x16 ('MICN') or 32x32 ('ICON') icon\n"
+		"              as a PNG with transparency\n");
+}
+
+
+static int
+export_icon(const char* size, const char* output, const std::string& file)
+{
+	std::string which = size;
+	if (which != "16" && which != "32") {
+		fprintf(stderr, "be-listres: --icon-png takes 16 or 32, not %s\n", size);
+		return 2;
+	}
+	std::string error;
+	if (write_icon_png(file, which == "16" ? B_MINI_ICON : B_LARGE_ICON, output,
+			error) != B_OK) {
+		fprintf(stderr, "be-listres: %s\n", error.c_str());
+		return 1;
+	}
+	return 0;
 }
 
 
@@ -36,6 +60,8 @@ main(int argc, char** argv)
 {
 	bool brief = false;
 	bool rdef = false;
+	const char* iconSize = NULL;
+	const char* iconOutput = NULL;
 	std::vector<std::string> files;
 	for (int i = 1; i < argc; i++) {
 		std::string argument = argv[i];
@@ -46,17 +72,22 @@ main(int argc, char** argv)
 			brief = true;
 		else if (argument == "--rdef" || argument == "--dump")
 			rdef = true;
-		else if (argument.size() > 1 && argument[0] == '-') {
+		else if (argument == "--icon-png" && i + 2 < argc) {
+			iconSize = argv[++i];
+			iconOutput = argv[++i];
+		} else if (argument.size() > 1 && argument[0] == '-') {
 			fprintf(stderr, "be-listres: unknown option %s\n", argument.c_str());
 			print_usage(stderr);
 			return 2;
 		} else
 			files.push_back(argument);
 	}
-	if (files.empty()) {
+	if (files.empty() || (iconSize != NULL && (files.size() > 1 || brief || rdef))) {
 		print_usage(stderr);
 		return 2;
 	}
+	if (iconSize != NULL)
+		return export_icon(iconSize, iconOutput, files[0]);
 
 	int result = 0;
 	for (size_t i = 0; i < files.size(); i++) {

@@ -135,6 +135,53 @@ TEST_F(ToolsTest, ListresRefusesCorruptFiles)
 }
 
 
+TEST_F(ToolsTest, ListresWritesAnIconAsPng)
+{
+	std::string output = fDir.Path("icon.png");
+	CommandResult result = run_command({ LISTRES_TOOL, "--icon-png", "16", output,
+		fixture_path("beos/codycam.rsrc") });
+	ASSERT_EQ(result.exitStatus, 0) << result.output;
+	EXPECT_EQ(result.output, "");
+	ByteVector png = read_bytes(output);
+	ASSERT_GE(png.size(), 33u);
+	// The signature, then the header chunk: 16 x 16, 8 bits, RGBA.
+	EXPECT_EQ(ByteVector(png.begin(), png.begin() + 8),
+		ByteVector({ 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' }));
+	EXPECT_EQ(ByteVector(png.begin() + 12, png.begin() + 26),
+		ByteVector({ 'I', 'H', 'D', 'R', 0, 0, 0, 16, 0, 0, 0, 16, 8, 6 }));
+}
+
+
+TEST_F(ToolsTest, ListresIconFailureLeavesTheOutputAlone)
+{
+	struct Case {
+		std::vector<std::string>	arguments;
+		int							exitStatus;
+		std::string					message;
+	};
+	const std::string codycam = fixture_path("beos/codycam.rsrc");
+	const std::string missing = fDir.Path("missing");
+	const Case kCases[] = {
+		{ { "24", "OUT", codycam }, 2, "--icon-png takes 16 or 32, not 24" },
+		{ { "32", "OUT", RC_TEST_APP }, 1, RC_TEST_APP + std::string(": no 32x32 icon") },
+		{ { "16", "OUT", missing }, 1, missing + ": " },
+		{ { "16", "OUT", codycam, codycam }, 2, "usage: be-listres" },
+	};
+	for (const Case& test : kCases) {
+		SCOPED_TRACE(test.message);
+		std::string output = Text("out.png", "previous");
+		std::vector<std::string> argv = { LISTRES_TOOL, "--icon-png" };
+		for (const std::string& argument : test.arguments)
+			argv.push_back(argument == "OUT" ? output : argument);
+		CommandResult result = run_command(argv);
+		EXPECT_EQ(result.exitStatus, test.exitStatus) << result.output;
+		EXPECT_NE(result.output.find(test.message), std::string::npos) << result.output;
+		ByteVector left = read_bytes(output);
+		EXPECT_EQ(std::string(left.begin(), left.end()), "previous");
+	}
+}
+
+
 // The first bytes of a 64-bit ELF file whose one loadable segment holds
 // its first \a dataSize bytes, which can then be a hole.
 ByteVector

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+/*
+ * The colours come from the interface kit's own conversion, the one that
+ * gives host windows their icon, so the desktop's icon and the window's
+ * cannot drift apart.
+ */
+#include "IconPng.h"
+
+#include <vector>
+
+#include <png.h>
+
+#include <AppFile.h>
+#include <AppIcon.h>
+#include <ByteIO.h>
+
+#include "FileIO.h"
+
+
+namespace BPrivate {
+
+
+namespace {
+
+
+void
+append_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+	ByteVector* bytes = static_cast<ByteVector*>(png_get_io_ptr(png));
+	bytes->insert(bytes->end(), data, data + length);
+}
+
+
+void
+flush_nothing(png_structp)
+{
+}
+
+
+// libpng reports errors by longjmp; no C++ object lives in this function,
+// so none is skipped by the jump.
+bool
+encode_rgba(const uint8* rgba, int32 size, ByteVector* bytes)
+{
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL,
+		NULL, NULL);
+	if (png == NULL)
+		return false;
+	png_infop info = png_create_info_struct(png);
+	if (info == NULL) {
+		png_destroy_write_struct(&png, NULL);
+		return false;
+	}
+	if (setjmp(png_jmpbuf(png))) {
+		png_destroy_write_struct(&png, &info);
+		return false;
+	}
+
+	png_set_write_fn(png, bytes, append_bytes, flush_nothing);
+	png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+		PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+		PNG_FILTER_TYPE_DEFAULT);
+	png_write_info(png, info);
+	for (int32 y = 0; y < size; y++)
+		png_write_row(png, (png_const_bytep)(rgba + (size_t)y * size * 4));
+	png_write_end(png, NULL);
+	png_destroy_write_struct(&png, &info);
+	return true;
+}
+
+
+}	// namespace
+
+
+status_t
+write_icon_png(const std::string& path, icon_size which,
+	const std::string& output, std::string& error)
+{
+	if (which != B_LARGE_ICON && which != B_MINI_ICON) {
+		error = "icons are 16 or 32 pixels wide, not " + std::to_string((int)which);
+		return B_BAD_VALUE;
+	}
+	AppFile file(path.c_str());
+	if (file.InitCheck() != B_OK) {
+		error = path + ": " + file.Failure();
+		return file.InitCheck();
+	}
+	const uint8* bits = file.IconBits(which);
+	if (bits == NULL) {
+		error = path + ": no " + std::to_string((int)which) + "x"
+			+ std::to_string((int)which)
+			+ (which == B_LARGE_ICON ? " icon ('ICON')" : " icon ('MICN')");
+		return B_NAME_NOT_FOUND;
+	}
+
+	size_t count = (size_t)which * which;
+	std::vector<uint32> argb(count);
+	cmap8_to_argb(bits, count, argb.data());
+	std::vector<uint8> rgba(count * 4);
+	for (size_t i = 0; i < count; i++) {
+		rgba[i * 4] = (uint8)(argb[i] >> 16);
+		rgba[i * 4 + 1] = (uint8)(argb[i] >> 8);
+		rgba[i * 4 + 2] = (uint8)argb[i];
+		rgba[i * 4 + 3] = (uint8)(argb[i] >> 24);
+	}
+
+	ByteVector png;
+	if (!encode_rgba(rgba.data(), which, &png)) {
+		error = "cannot encode the icon as PNG";
+		return B_NO_MEMORY;
+	}
+	return write_file_atomically(output, png, 0644, false, error);
+}
+
+
+}	// namespace BPrivate
