@@ -259,4 +259,25 @@ TEST_F(AppFileInfoTest, ResourcesLookups)
 }
 
 
+// Found by the resources fuzz target: an empty resource exists, though its
+// data pointer is NULL.
+TEST_F(AppFileInfoTest, AnEmptyResourceIsThere)
+{
+	std::string path = Compile("empty.rdef", "resource(3, \"nothing\") #'LONG' $\"\";");
+	BResources resources(path.c_str());
+	ASSERT_EQ(resources.InitCheck(), B_OK);
+
+	EXPECT_TRUE(resources.HasResource('LONG', 3));
+	EXPECT_TRUE(resources.HasResource('LONG', "nothing"));
+	EXPECT_FALSE(resources.HasResource('LONG', 4));
+	size_t size = 99;
+	resources.LoadResource('LONG', 3, &size);
+	EXPECT_EQ(size, 0u);
+	char byte = 'x';
+	EXPECT_EQ(resources.ReadResource('LONG', 3, &byte, 0, 1), B_OK);
+	EXPECT_EQ(byte, 'x');
+	EXPECT_EQ(resources.ReadResource('LONG', 4, &byte, 0, 1), B_BAD_VALUE);
+}
+
+
 }	// namespace

@@ -223,6 +223,18 @@ TEST_F(QuirkTest, TableWithoutItsEnd)
 }
 
 
+// Found by the resources fuzz target: names are C strings wherever they are
+// used, so one ends at its first NUL, whatever size its info gives it.
+TEST_F(QuirkTest, ANameEndsAtItsFirstNul)
+{
+	std::vector<Info> infos = Infos();
+	infos[0].name += std::string("\0rest", 5);
+	ReplaceTable(info_table(infos, true));
+	ASSERT_EQ(Parse(), B_OK) << fError;
+	EXPECT_EQ(fParsed, fItems);
+}
+
+
 TEST_F(QuirkTest, CorruptBlocksAreRefusedWithAReason)
 {
 	struct Case {

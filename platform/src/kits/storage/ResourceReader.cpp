@@ -8,6 +8,7 @@
 #include <ResourceReader.h>
 
 #include <stdio.h>
+#include <string.h>
 
 #include <new>
 
@@ -197,10 +198,11 @@ parse_block(BPositionIO& file, uint64 blockOffset, uint64 available,
 				return fail(error, "name of the info at table offset "
 					+ hex(offset - 10) + " runs past the table");
 			}
-			std::string name((const char*)table + offset, nameSize);
+			// Names are C strings wherever they are used, so a name ends at
+			// its first NUL, whatever size the info gives it.
+			const char* nameStart = (const char*)table + offset;
+			std::string name(nameStart, strnlen(nameStart, nameSize));
 			offset += nameSize;
-			if (!name.empty() && name.back() == '\0')
-				name.pop_back();
 
 			if (index >= 1 && index <= entries.size()) {
 				Entry& entry = entries[index - 1];

@@ -32,6 +32,34 @@ struct ResourceData {
 using BPrivate::ResourceItem;
 
 
+// An empty resource exists although its data pointer is NULL, so lookups
+// go by the item, never by the pointer LoadResource() hands out.
+static const ResourceItem*
+find_item(const BPrivate::ResourceData* data, type_code type, int32 id)
+{
+	if (data == NULL)
+		return NULL;
+	for (const ResourceItem& item : data->items) {
+		if (item.type == type && item.id == id)
+			return &item;
+	}
+	return NULL;
+}
+
+
+static const ResourceItem*
+find_item(const BPrivate::ResourceData* data, type_code type, const char* name)
+{
+	if (data == NULL || name == NULL)
+		return NULL;
+	for (const ResourceItem& item : data->items) {
+		if (item.type == type && item.name == name)
+			return &item;
+	}
+	return NULL;
+}
+
+
 BResources::BResources()
 	:
 	fInitStatus(B_NO_INIT)
@@ -121,32 +149,24 @@ BResources::InitCheck() const
 const void*
 BResources::LoadResource(type_code type, int32 id, size_t* _size)
 {
-	if (fData) {
-		for (const ResourceItem& item : fData->items) {
-			if (item.type == type && item.id == id) {
-				if (_size != NULL)
-					*_size = item.data.size();
-				return item.data.data();
-			}
-		}
-	}
-	return NULL;
+	const ResourceItem* item = find_item(fData.get(), type, id);
+	if (item == NULL)
+		return NULL;
+	if (_size != NULL)
+		*_size = item->data.size();
+	return item->data.data();
 }
 
 
 const void*
 BResources::LoadResource(type_code type, const char* name, size_t* _size)
 {
-	if (fData && name != NULL) {
-		for (const ResourceItem& item : fData->items) {
-			if (item.type == type && item.name == name) {
-				if (_size != NULL)
-					*_size = item.data.size();
-				return item.data.data();
-			}
-		}
-	}
-	return NULL;
+	const ResourceItem* item = find_item(fData.get(), type, name);
+	if (item == NULL)
+		return NULL;
+	if (_size != NULL)
+		*_size = item->data.size();
+	return item->data.data();
 }
 
 
@@ -156,16 +176,16 @@ BResources::ReadResource(type_code type, int32 id, void* data, off_t offset,
 {
 	if (fInitStatus != B_OK)
 		return fInitStatus;
-	size_t size = 0;
-	const void* bytes = LoadResource(type, id, &size);
-	if (bytes == NULL)
+	const ResourceItem* item = find_item(fData.get(), type, id);
+	if (item == NULL)
 		return B_BAD_VALUE;
 	if (offset < 0 || (data == NULL && length > 0))
 		return B_BAD_VALUE;
+	size_t size = item->data.size();
 	if ((uint64)offset >= size || length == 0)
 		return B_OK;
 	size_t count = std::min(length, size - (size_t)offset);
-	memcpy(data, (const uint8*)bytes + offset, count);
+	memcpy(data, item->data.data() + offset, count);
 	return B_OK;
 }
 
@@ -173,14 +193,14 @@ BResources::ReadResource(type_code type, int32 id, void* data, off_t offset,
 bool
 BResources::HasResource(type_code type, int32 id)
 {
-	return LoadResource(type, id, NULL) != NULL;
+	return find_item(fData.get(), type, id) != NULL;
 }
 
 
 bool
 BResources::HasResource(type_code type, const char* name)
 {
-	return LoadResource(type, name, NULL) != NULL;
+	return find_item(fData.get(), type, name) != NULL;
 }
 
 
