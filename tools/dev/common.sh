@@ -13,6 +13,7 @@ PACKAGES=(
     libsdl2-dev libx11-dev libncurses-dev
     xvfb xdotool x11-utils tmux
     desktop-file-utils scdoc
+    clang libclang-rt-14-dev llvm
 )
 
 ensure_packages() {
