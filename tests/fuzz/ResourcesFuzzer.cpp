@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 /*
  * Any bytes as a file that may carry resources (an ELF executable, a
- * standalone .rsrc, a PowerPC resource file): read by the resource reader
- * as listres and rc read it, listed and described as listres prints it,
- * and opened as a file by BResources, BAppFileInfo and the window icon
- * lookup, which must see exactly the list the reader gives. Whatever reads,
+ * standalone .rsrc, a PowerPC resource file): read by the storage kit's
+ * resource reader from memory as listres and rc read it, listed and
+ * described as listres prints it, and opened as a file by BResources,
+ * BAppFileInfo, AppFile (identity and icon of an executable) and the
+ * window icon lookup, which must see exactly the list the reader gives. Whatever reads,
  * goes round through the block writer and through definitions unchanged.
  */
 #include <fcntl.h>
@@ -13,7 +14,9 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
+#include <AppFile.h>
 #include <AppFileInfo.h>
 #include <AppIcon.h>
 #include <File.h>
@@ -68,9 +71,15 @@ CheckResourcesObject(BResources& resources, status_t readStatus,
 		Check(type == item.type && id == item.id && name == item.name
 			&& length == item.data.size(), "BResources lists as the reader does");
 		Check(resources.HasResource(type, id), "BResources has every listed resource");
+		// A lookup finds the first resource of that type and id.
+		size_t first = 0;
+		while (items[first].type != type || items[first].id != id)
+			first++;
 		size_t loadedLength = 0;
-		const void* loaded = resources.LoadResource(type, id, &loadedLength);
-		Check(loaded != NULL || loadedLength == 0, "a listed resource loads");
+		const uint8* loaded = (const uint8*)resources.LoadResource(type, id, &loadedLength);
+		Check(loadedLength == items[first].data.size()
+			&& (loadedLength == 0 || memcmp(loaded, items[first].data.data(), loadedLength) == 0),
+			"a listed resource loads with the reader's bytes");
 	}
 }
 
@@ -132,6 +141,17 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	BResources read(&file);
 	CheckResourcesObject(read, status, items);
 	CheckAppFileInfo();
+
+	AppFile appFile(sFile.c_str());
+	if (appFile.InitCheck() == B_OK) {
+		for (icon_size which : {B_LARGE_ICON, B_MINI_ICON}) {
+			// The sanitizer checks that all of the icon is there.
+			const uint8* bits = appFile.IconBits(which);
+			if (bits != NULL)
+				std::vector<uint8>(bits, bits + (size_t)which * which);
+		}
+	} else
+		Check(!appFile.Failure().empty(), "a file the kits cannot read comes with a reason");
 
 	AppIcon icon;
 	if (read_app_icon(sFile.c_str(), icon) == B_OK) {
