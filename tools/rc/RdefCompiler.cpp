@@ -265,6 +265,7 @@ RdefParser::_ParseResource()
 	status_t status = B_OK;
 	if (_Current().Is('(') && !_Ahead(1).Is('#')) {
 		_Advance();
+		const RdefToken* nameStart = &_Current();
 		if (_Current().kind == B_RDEF_STRING) {
 			hasName = true;
 			status = _ParseStrings(name);
@@ -273,11 +274,15 @@ RdefParser::_ParseResource()
 			status = _ParseInt32(id, "resource id");
 			if (status == B_OK && _Accept(',')) {
 				hasName = true;
+				nameStart = &_Current();
 				if (_Current().kind != B_RDEF_STRING)
 					return _Fail(_Current(), "expected the resource name");
 				status = _ParseStrings(name);
 			}
 		}
+		// Names are C strings wherever they are read.
+		if (status == B_OK && hasName && name.find('\0') != std::string::npos)
+			return _Fail(*nameStart, "a resource name cannot hold a NUL");
 		if (status == B_OK)
 			status = _Expect(')');
 		if (status != B_OK)

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Mistakes, RdefBadTest, ::testing::Values(
 		"than 63 bytes" },
 	BadCase{ "resource file_types message { \"types\" = \"a/b\" };", "1:31: error: "
 		"messages with fields are not supported" },
+	BadCase{ "resource(1, \"a\\000b\") 1;", "1:13: error: a resource name cannot hold a NUL" },
 	BadCase{ "resource(1) 1; /* open", "1:16: error: unterminated comment" },
 	BadCase{ "resource(1) @;", "1:13: error: unexpected character '@'" },
 	BadCase{ "#include \"no-such-file.rdef\"", "1:10: error: cannot open" }
