@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
- * Any text as resource definitions, compiled as rc compiles a file. A
+ * Any text as resource definitions, compiled as be-rc compiles a file. A
  * refusal names file, line and column; a list that compiles goes round
- * through the block writer and reader and through listres's definitions
+ * through the block writer and reader and through be-listres's definitions
  * (decompile, compile again) to the same list and the same bytes.
  */
 #include <stdint.h>

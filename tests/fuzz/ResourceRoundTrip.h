@@ -2,8 +2,8 @@
 /*
  * The promises the resource tools make about any list they read or
  * compile: a block built from it reads back as the same list, and the
- * definitions listres --rdef writes for it compile to the same list and so
- * to the same block, byte for byte. Definitions cannot give two resources
+ * definitions be-listres --rdef writes for it compile to the same list and
+ * so to the same block, byte for byte. Definitions cannot give two resources
  * one type and id, so a file that does (the reader takes it) has only the
  * first promise.
  */

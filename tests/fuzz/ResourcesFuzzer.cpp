@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 /*
  * Any bytes as a file that may carry resources (an ELF executable, a
- * standalone .rsrc, a PowerPC resource file): read by the storage kit's
- * resource reader from memory as listres and rc read it, listed and
- * described as listres prints it, and opened as a file by BResources,
- * BAppFileInfo, AppFile (identity and icon of an executable) and the
- * window icon lookup, which must see exactly the list the reader gives. Whatever reads,
- * goes round through the block writer and through definitions unchanged.
+ * standalone .rsrc, a PowerPC resource file), read by the storage kit's
+ * resource reader: from memory, from the file as be-listres and be-rc read
+ * it (open_resource_file, positioned reads), and by BResources,
+ * BAppFileInfo, AppFile (an executable's identity and icons) and the window
+ * icon lookup, which must all see the list the reader gives. What reads is
+ * listed and described as be-listres prints it, and goes round through the
+ * block writer and through definitions unchanged.
  */
 #include <fcntl.h>
 #include <stdint.h>
@@ -135,6 +136,13 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 
 	WriteFile(data, size);
+	BFile input;
+	ResourceList fromFile;
+	if (open_resource_file(sFile.c_str(), input, error) == B_OK) {
+		status_t fileStatus = read_resources(input, fromFile, info, error);
+		Check(fileStatus == status && fromFile == items,
+			"a file reads as its bytes in memory do");
+	}
 	BResources mapped(sFile.c_str());
 	CheckResourcesObject(mapped, status, items);
 	BFile file(sFile.c_str(), B_READ_ONLY);
