@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 /*
- * Threads: suspended start, exit status, killing before the start, names.
+ * Threads: suspended start, exit status, killing before the start, names,
+ * the kits' callable threads and the team's list of threads.
  */
 
 
@@ -11,8 +12,14 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
+
+#include <ThreadPrivate.h>
+
+#include "ChildProcess.h"
 
 
 namespace {
@@ -128,6 +135,120 @@ TEST(ThreadTest, NamesAndIds)
 		EXPECT_EQ(badCalls[i].status, B_BAD_THREAD_ID) << badCalls[i].what;
 	EXPECT_EQ(badCalls[4].status, B_BAD_VALUE) << badCalls[4].what;
 	EXPECT_EQ(badCalls[5].status, B_BAD_VALUE) << badCalls[5].what;
+}
+
+
+// However a kit's thread ends, what its body holds is released in the
+// thread before wait_for_thread() returns, so an owner that waits may
+// destroy what the body pointed to.
+TEST(ThreadTest, ACallableThreadsBodyIsGoneWhenTheWaitReturns)
+{
+	const struct {
+		const char* how;
+		bool exitEarly;
+		bool killFirst;
+		status_t status;
+	} cases[] = {
+		{ "returns", false, false, 7 },
+		{ "calls exit_thread()", true, false, 9 },
+		{ "is killed before it runs", false, true, B_INTERRUPTED },
+	};
+	for (const auto& test : cases) {
+		auto held = std::make_shared<int>(0);
+		std::weak_ptr<int> watch = held;
+		bool exitEarly = test.exitEarly;
+		thread_id thread = BPrivate::spawn_callable_thread(
+			[held, exitEarly]() -> status_t {
+				if (exitEarly)
+					exit_thread(9);
+				return 7;
+			}, "callable", B_NORMAL_PRIORITY);
+		held.reset();
+		ASSERT_GT(thread, 0) << test.how;
+		EXPECT_EQ(find_thread("callable"), thread) << test.how;
+		EXPECT_FALSE(watch.expired()) << test.how;
+		if (test.killFirst)
+			ASSERT_EQ(kill_thread(thread), B_OK) << test.how;
+		else
+			ASSERT_EQ(resume_thread(thread), B_OK) << test.how;
+		status_t result = 0;
+		ASSERT_EQ(wait_for_thread(thread, &result), B_OK) << test.how;
+		EXPECT_EQ(result, test.status) << test.how;
+		EXPECT_TRUE(watch.expired()) << test.how;
+	}
+	EXPECT_EQ(BPrivate::spawn_callable_thread(BPrivate::ThreadBody(), "empty",
+		B_NORMAL_PRIORITY), B_BAD_VALUE);
+}
+
+
+// Walks a team's list from cookie 0 to its end; false when it repeats an
+// id or goes backwards.
+static bool
+walk_team(team_id team, std::map<thread_id, thread_info>& threads)
+{
+	threads.clear();
+	int32 cookie = 0;
+	thread_info info;
+	thread_id last = 0;
+	while (get_next_thread_info(team, &cookie, &info) == B_OK) {
+		if (info.thread <= last)
+			return false;
+		last = info.thread;
+		threads[info.thread] = info;
+	}
+	return get_next_thread_info(team, &cookie, &info) == B_BAD_VALUE;
+}
+
+
+TEST(ThreadTest, TheTeamsListHoldsEachOfItsThreadsOnce)
+{
+	thread_id parked = spawn_thread(count_and_return, "listed while parked",
+		B_LOW_PRIORITY, NULL);
+	ASSERT_GT(parked, 0);
+
+	for (team_id team : { (team_id)B_CURRENT_TEAM, (team_id)getpid() }) {
+		std::map<thread_id, thread_info> threads;
+		ASSERT_TRUE(walk_team(team, threads)) << team;
+		ASSERT_EQ(threads.count(getpid()), 1u) << "the main thread";
+		EXPECT_EQ(threads[getpid()].team, getpid());
+		ASSERT_EQ(threads.count(parked), 1u);
+		EXPECT_STREQ(threads[parked].name, "listed while parked");
+		EXPECT_EQ(threads[parked].state, B_THREAD_SUSPENDED);
+		EXPECT_EQ(threads[parked].priority, B_LOW_PRIORITY);
+		EXPECT_EQ(threads[parked].team, getpid());
+	}
+
+	ASSERT_EQ(kill_thread(parked), B_OK);
+	ASSERT_EQ(wait_for_thread(parked, NULL), B_OK);
+	std::map<thread_id, thread_info> threads;
+	ASSERT_TRUE(walk_team(B_CURRENT_TEAM, threads));
+	EXPECT_EQ(threads.count(parked), 0u) << "a thread that ended";
+
+	// Another process, seen from outside: its main thread, and whatever a
+	// sanitizer's runtime may have started there.
+	ChildProcess child;
+	ASSERT_TRUE(child.Start([](LinePipe& parent) {
+		std::string line;
+		parent.WriteLine("ready");
+		parent.ReadLine(line);
+		return 0;
+	}));
+	std::string line;
+	ASSERT_TRUE(child.Pipe().ReadLine(line));
+	ASSERT_TRUE(walk_team(child.PID(), threads));
+	EXPECT_EQ(threads.count(child.PID()), 1u);
+	EXPECT_EQ(threads.count(getpid()), 0u) << "this team's main thread";
+	for (const auto& entry : threads)
+		EXPECT_EQ(entry.second.team, child.PID());
+	child.Pipe().WriteLine("done");
+	EXPECT_EQ(child.Wait(), 0);
+
+	int32 cookie = 0;
+	thread_info info;
+	EXPECT_EQ(get_next_thread_info(-3, &cookie, &info), B_BAD_TEAM_ID);
+	EXPECT_EQ(get_next_thread_info(INT32_MAX, &cookie, &info), B_BAD_TEAM_ID);
+	EXPECT_EQ(get_next_thread_info(B_CURRENT_TEAM, NULL, &info), B_BAD_VALUE);
+	EXPECT_EQ(get_next_thread_info(B_CURRENT_TEAM, &cookie, NULL), B_BAD_VALUE);
 }
 
 

@@ -130,6 +130,9 @@ void		exit_thread(status_t status);
 status_t	rename_thread(thread_id thread, const char* newName);
 status_t	set_thread_priority(thread_id thread, int32 newPriority);
 status_t	get_thread_info(thread_id thread, thread_info* info);
+// The team's threads one by one, from a cookie that starts at 0;
+// B_BAD_VALUE once there is none left.
+status_t	get_next_thread_info(team_id team, int32* cookie, thread_info* info);
 // NULL: the calling thread's id.
 thread_id	find_thread(const char* name);
 

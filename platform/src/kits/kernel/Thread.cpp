@@ -8,6 +8,10 @@
 
 #include <pthread.h>
 
+#include <new>
+
+#include <ThreadPrivate.h>
+
 #include "ThreadTable.h"
 
 
@@ -17,7 +21,10 @@ using BPrivate::ThreadTable;
 thread_id
 spawn_thread(thread_func function, const char* name, int32 priority, void* data)
 {
-	return ThreadTable::Default().Spawn(function, name, priority, data);
+	if (function == NULL)
+		return B_BAD_VALUE;
+	return BPrivate::spawn_callable_thread([function, data] { return function(data); },
+		name, priority);
 }
 
 
@@ -74,8 +81,29 @@ get_thread_info(thread_id thread, thread_info* info)
 }
 
 
+status_t
+get_next_thread_info(team_id team, int32* cookie, thread_info* info)
+{
+	return ThreadTable::Default().GetNextInfo(team, cookie, info);
+}
+
+
 thread_id
 find_thread(const char* name)
 {
 	return ThreadTable::Default().Find(name);
+}
+
+
+// #pragma mark - private
+
+
+thread_id
+BPrivate::spawn_callable_thread(ThreadBody body, const char* name, int32 priority)
+{
+	try {
+		return ThreadTable::Default().Spawn(std::move(body), name, priority);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
 }

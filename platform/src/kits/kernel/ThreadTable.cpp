@@ -12,13 +12,17 @@
 #include "ThreadTable.h"
 
 #include <dirent.h>
+#include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 
 namespace BPrivate {
@@ -51,23 +55,45 @@ clamp_priority(int32 priority)
 
 
 static std::string
-task_path(thread_id id, const char* entry)
+task_path(team_id team, thread_id id, const char* entry)
 {
-	return "/proc/self/task/" + std::to_string(id) + "/" + entry;
+	std::string teamPart = team == getpid() ? "self" : std::to_string(team);
+	return "/proc/" + teamPart + "/task/" + std::to_string(id) + "/" + entry;
 }
 
 
 static bool
 is_own_task(thread_id id)
 {
-	return id > 0 && access(task_path(id, "").c_str(), F_OK) == 0;
+	return id > 0 && access(task_path(getpid(), id, "").c_str(), F_OK) == 0;
+}
+
+
+// The team's thread ids, in ascending order.
+static std::vector<thread_id>
+list_tasks(team_id team)
+{
+	std::vector<thread_id> ids;
+	std::string path = team == getpid() ? "/proc/self/task"
+		: "/proc/" + std::to_string(team) + "/task";
+	DIR* tasks = opendir(path.c_str());
+	if (tasks == NULL)
+		return ids;
+	while (struct dirent* entry = readdir(tasks)) {
+		thread_id id = (thread_id)atoi(entry->d_name);
+		if (id > 0)
+			ids.push_back(id);
+	}
+	closedir(tasks);
+	std::sort(ids.begin(), ids.end());
+	return ids;
 }
 
 
 static bool
-read_host_name(thread_id id, char* name)
+read_host_name(team_id team, thread_id id, char* name)
 {
-	FILE* file = fopen(task_path(id, "comm").c_str(), "re");
+	FILE* file = fopen(task_path(team, id, "comm").c_str(), "re");
 	if (file == NULL)
 		return false;
 	char buffer[64] = {};
@@ -89,7 +115,7 @@ write_host_name(thread_id id, const char* name)
 	char shortName[kHostNameLength + 1];
 	strncpy(shortName, name, kHostNameLength);
 	shortName[kHostNameLength] = '\0';
-	FILE* file = fopen(task_path(id, "comm").c_str(), "we");
+	FILE* file = fopen(task_path(getpid(), id, "comm").c_str(), "we");
 	if (file == NULL)
 		return;
 	fputs(shortName, file);
@@ -98,11 +124,11 @@ write_host_name(thread_id id, const char* name)
 
 
 static void
-read_host_times(thread_id id, thread_info* info)
+read_host_times(team_id team, thread_id id, thread_info* info)
 {
 	info->user_time = 0;
 	info->kernel_time = 0;
-	FILE* file = fopen(task_path(id, "stat").c_str(), "re");
+	FILE* file = fopen(task_path(team, id, "stat").c_str(), "re");
 	if (file == NULL)
 		return;
 	char buffer[1024] = {};
@@ -125,6 +151,25 @@ read_host_times(thread_id id, thread_info* info)
 		return;
 	info->user_time = (bigtime_t)(user * 1000000 / ticks);
 	info->kernel_time = (bigtime_t)(kernel * 1000000 / ticks);
+}
+
+
+// What the host tells of a thread the kit did not spawn, or of another
+// team's thread.
+static status_t
+read_host_info(team_id team, thread_id id, thread_info* info)
+{
+	thread_info result = {};
+	if (!read_host_name(team, id, result.name))
+		return B_BAD_THREAD_ID;
+	result.thread = id;
+	result.team = team;
+	result.state = B_THREAD_RUNNING;
+	result.priority = B_NORMAL_PRIORITY;
+	result.sem = -1;
+	read_host_times(team, id, &result);
+	*info = result;
+	return B_OK;
 }
 
 
@@ -157,17 +202,16 @@ ThreadTable::Current()
 
 
 thread_id
-ThreadTable::Spawn(thread_func function, const char* name, int32 priority,
-	void* data)
+ThreadTable::Spawn(std::function<status_t()> body, const char* name,
+	int32 priority)
 {
-	if (function == nullptr)
+	if (!body)
 		return B_BAD_VALUE;
 
 	RecordRef record = std::make_shared<ThreadRecord>();
 	copy_name(record->name, name != NULL ? name : "unnamed thread");
 	record->priority = clamp_priority(priority);
-	record->function = function;
-	record->data = data;
+	record->body = std::move(body);
 
 	pthread_attr_t attributes;
 	if (pthread_attr_init(&attributes) != 0)
@@ -314,17 +358,13 @@ ThreadTable::GetInfo(thread_id id, thread_info* info)
 			result.priority = record->priority;
 			result.state = record->state == ThreadRecord::kSuspended
 				? B_THREAD_SUSPENDED : B_THREAD_RUNNING;
-		} else {
-			if (!read_host_name(id, result.name))
-				return B_BAD_THREAD_ID;
-			result.priority = B_NORMAL_PRIORITY;
-			result.state = B_THREAD_RUNNING;
-		}
+			result.thread = id;
+			result.team = getpid();
+			result.sem = -1;
+		} else if (read_host_info(getpid(), id, &result) != B_OK)
+			return B_BAD_THREAD_ID;
 	}
-	result.thread = id;
-	result.team = getpid();
-	result.sem = -1;
-	read_host_times(id, &result);
+	read_host_times(getpid(), id, &result);
 
 	if (id == gettid()) {
 		pthread_attr_t attributes;
@@ -340,6 +380,33 @@ ThreadTable::GetInfo(thread_id id, thread_info* info)
 	}
 	*info = result;
 	return B_OK;
+}
+
+
+status_t
+ThreadTable::GetNextInfo(team_id team, int32* cookie, thread_info* info)
+{
+	if (cookie == NULL || info == NULL)
+		return B_BAD_VALUE;
+	if (team == B_CURRENT_TEAM)
+		team = getpid();
+	if (team < 0 || (team != getpid() && kill(team, 0) != 0 && errno == ESRCH))
+		return B_BAD_TEAM_ID;
+
+	// The cookie is the last id handed out, and ids come in ascending
+	// order, so threads that come and go meanwhile make the walk skip or
+	// repeat none of the others.
+	for (thread_id id : list_tasks(team)) {
+		if (id <= *cookie)
+			continue;
+		status_t status = team == getpid() ? GetInfo(id, info)
+			: read_host_info(team, id, info);
+		if (status == B_OK) {
+			*cookie = id;
+			return B_OK;
+		}
+	}
+	return B_BAD_VALUE;
 }
 
 
@@ -359,24 +426,16 @@ ThreadTable::Find(const char* name)
 		}
 	}
 
-	// Threads the kit did not spawn (the main thread, std::thread) are
-	// known only by the host's short name.
+	// Threads the kit did not spawn (the main thread, a library's threads)
+	// are known only by the host's short name.
 	if (strlen(name) > kHostNameLength)
 		return B_NAME_NOT_FOUND;
-	DIR* tasks = opendir("/proc/self/task");
-	if (tasks == NULL)
-		return B_NAME_NOT_FOUND;
-	thread_id found = B_NAME_NOT_FOUND;
-	while (struct dirent* entry = readdir(tasks)) {
-		thread_id id = (thread_id)atoi(entry->d_name);
+	for (thread_id id : list_tasks(getpid())) {
 		char hostName[B_OS_NAME_LENGTH];
-		if (id > 0 && read_host_name(id, hostName) && strcmp(hostName, name) == 0) {
-			found = id;
-			break;
-		}
+		if (read_host_name(getpid(), id, hostName) && strcmp(hostName, name) == 0)
+			return id;
 	}
-	closedir(tasks);
-	return found;
+	return B_NAME_NOT_FOUND;
 }
 
 
@@ -422,6 +481,11 @@ void
 ThreadTable::_Run(const RecordRef& record)
 {
 	sCurrent = record;
+	// Taken before the record is listed, so that no listed record holds
+	// what a thread runs: a forked child drops the records of threads it
+	// does not have, and must not run the destructors of their bodies.
+	std::function<status_t()> body;
+	body.swap(record->body);
 	{
 		std::unique_lock<std::mutex> lock(fLock);
 		record->id = gettid();
@@ -434,6 +498,7 @@ ThreadTable::_Run(const RecordRef& record)
 			write_host_name(record->id, record->name);
 	}
 	if (record->killed) {
+		body = nullptr;
 		_Finish(record, B_INTERRUPTED);
 		return;
 	}
@@ -444,7 +509,10 @@ ThreadTable::_Run(const RecordRef& record)
 		const RecordRef& record;
 		~FinishOnExit() { table._Finish(record, record->exitStatus); }
 	} finish{*this, record};
-	record->exitStatus = record->function(record->data);
+	// Declared after finish, so that what the body holds is gone before a
+	// waiter hears of the end, on a return and on exit_thread() alike.
+	std::function<status_t()> running(std::move(body));
+	record->exitStatus = running();
 }
 
 

@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,8 +33,8 @@ struct ThreadRecord {
 	thread_id			id = -1;
 	char				name[B_OS_NAME_LENGTH] = {};
 	int32				priority = B_NORMAL_PRIORITY;
-	thread_func			function = nullptr;
-	void*				data = nullptr;
+	// Empty once the thread has begun: the thread owns it from then on.
+	std::function<status_t()> body;
 	State				state = kStarting;
 	bool				killed = false;
 	status_t			exitStatus = B_OK;
@@ -45,14 +46,16 @@ class ThreadTable {
 public:
 	static	ThreadTable&		Default();
 
-			thread_id			Spawn(thread_func function, const char* name,
-									int32 priority, void* data);
+			thread_id			Spawn(std::function<status_t()> body,
+									const char* name, int32 priority);
 			status_t			Resume(thread_id id);
 			status_t			Wait(thread_id id, status_t* returnValue);
 			status_t			Kill(thread_id id);
 			status_t			Rename(thread_id id, const char* name);
 			status_t			SetPriority(thread_id id, int32 priority);
 			status_t			GetInfo(thread_id id, thread_info* info);
+			status_t			GetNextInfo(team_id team, int32* cookie,
+									thread_info* info);
 			thread_id			Find(const char* name);
 
 	// The record of the calling thread, if spawn_thread() made it.
