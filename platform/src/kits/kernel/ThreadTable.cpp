@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 /*
- * Threads are host threads, detached, so that a thread nobody waits for
- * leaves nothing behind. Ids are the host's thread ids: unique across the
- * machine, positive, and the main thread's id equals the team id, as on the
- * platform. A spawned thread parks until it is resumed; its exit status is
- * kept until a wait_for_thread() collects it (or, unclaimed, until enough
+ * Threads are host threads. Ids are the host's thread ids: unique across
+ * the machine, positive, and the main thread's id equals the team id, as on
+ * the platform. A spawned thread parks until it is resumed; its exit status
+ * is kept until a wait_for_thread() collects it (or, unclaimed, until enough
  * newer ones push it out).
+ *
+ * A thread that has ended is gone: the table joins its host thread (in
+ * wait_for_thread(), else in the next spawn; at exit it lets the rest go),
+ * so that a wait returns only once nothing of the thread runs any more, and
+ * it keeps the ended thread's record for a while, so that the host's last
+ * trace of the thread in /proc is not taken for a thread that is still
+ * there.
  */
 
 
@@ -28,7 +34,7 @@
 namespace BPrivate {
 
 
-static const size_t kMaxUnclaimedExits = 1024;
+static const size_t kMaxEndedThreads = 1024;
 static const size_t kHostNameLength = 15;
 
 static thread_local std::shared_ptr<ThreadRecord> sCurrent;
@@ -180,6 +186,7 @@ ThreadTable::ThreadTable()
 {
 	pthread_atfork(&ThreadTable::_PrepareFork, &ThreadTable::_ParentAfterFork,
 		&ThreadTable::_ChildAfterFork);
+	atexit(&ThreadTable::_LetGoAtExit);
 }
 
 
@@ -213,27 +220,21 @@ ThreadTable::Spawn(std::function<status_t()> body, const char* name,
 	record->priority = clamp_priority(priority);
 	record->body = std::move(body);
 
-	pthread_attr_t attributes;
-	if (pthread_attr_init(&attributes) != 0)
-		return B_NO_MEMORY;
-	pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-
 	// The host thread API takes the reference as a plain pointer; _Entry
 	// takes ownership of it again.
 	std::unique_ptr<RecordRef> cookie(new(std::nothrow) RecordRef(record));
-	if (!cookie) {
-		pthread_attr_destroy(&attributes);
+	if (!cookie)
 		return B_NO_MEMORY;
-	}
-	pthread_t handle;
-	int error = pthread_create(&handle, &attributes, &ThreadTable::_Entry,
+
+	// Made with the lock held: the thread lists itself only once its
+	// handle is stored for whoever joins it.
+	std::unique_lock<std::mutex> lock(fLock);
+	_JoinEnded();
+	int error = pthread_create(&record->handle, NULL, &ThreadTable::_Entry,
 		cookie.get());
-	pthread_attr_destroy(&attributes);
 	if (error != 0)
 		return B_NO_MORE_THREADS;
 	cookie.release();
-
-	std::unique_lock<std::mutex> lock(fLock);
 	fChanged.wait(lock, [&] { return record->state != ThreadRecord::kStarting; });
 	return record->id;
 }
@@ -244,7 +245,7 @@ ThreadTable::Resume(thread_id id)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	RecordRef record = _Lookup(id);
-	if (!record)
+	if (!record || record->state == ThreadRecord::kFinished)
 		return B_BAD_THREAD_ID;
 	if (record->state != ThreadRecord::kSuspended)
 		return B_BAD_THREAD_STATE;
@@ -259,7 +260,7 @@ ThreadTable::Wait(thread_id id, status_t* returnValue)
 {
 	std::unique_lock<std::mutex> lock(fLock);
 	RecordRef record = _Lookup(id);
-	if (!record)
+	if (!record || record->collected)
 		return B_BAD_THREAD_ID;
 	if (record == sCurrent)
 		return B_NOT_ALLOWED;
@@ -273,9 +274,12 @@ ThreadTable::Wait(thread_id id, status_t* returnValue)
 	fChanged.wait(lock, [&] { return record->state == ThreadRecord::kFinished; });
 	record->waiters--;
 
-	auto found = fThreads.find(id);
-	if (found != fThreads.end() && found->second == record)
-		fThreads.erase(found);
+	// Other threads waiting at the same time hear the status as well; a
+	// later wait does not.
+	record->collected = true;
+	_JoinEnded();
+	fEnded.push_back(record);
+	_ForgetOldest();
 	if (returnValue != NULL)
 		*returnValue = record->exitStatus;
 	return B_OK;
@@ -332,8 +336,10 @@ ThreadTable::SetPriority(thread_id id, int32 priority)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	RecordRef record = _Lookup(id);
-	if (!record || record->state == ThreadRecord::kFinished)
+	if (!record)
 		return is_own_task(id) ? B_NORMAL_PRIORITY : B_BAD_THREAD_ID;
+	if (record->state == ThreadRecord::kFinished)
+		return B_BAD_THREAD_ID;
 	// Kept for get_thread_info(); the host scheduler is left alone, since
 	// raising a priority there needs privileges the panel does not have.
 	int32 previous = record->priority;
@@ -432,7 +438,11 @@ ThreadTable::Find(const char* name)
 		return B_NAME_NOT_FOUND;
 	for (thread_id id : list_tasks(getpid())) {
 		char hostName[B_OS_NAME_LENGTH];
-		if (read_host_name(getpid(), id, hostName) && strcmp(hostName, name) == 0)
+		if (!read_host_name(getpid(), id, hostName) || strcmp(hostName, name) != 0)
+			continue;
+		std::lock_guard<std::mutex> lock(fLock);
+		RecordRef record = _Lookup(id);
+		if (!record || record->state != ThreadRecord::kFinished)
 			return id;
 	}
 	return B_NAME_NOT_FOUND;
@@ -440,6 +450,24 @@ ThreadTable::Find(const char* name)
 
 
 // #pragma mark - private
+
+
+void
+ThreadTable::_LetGoAtExit()
+{
+	// Nothing will spawn or wait to join what ends from here on: the
+	// threads still there clean up after themselves when they end.
+	ThreadTable& table = Default();
+	std::lock_guard<std::mutex> lock(table.fLock);
+	table._JoinEnded();
+	for (const auto& entry : table.fThreads) {
+		const RecordRef& record = entry.second;
+		if (record->state != ThreadRecord::kFinished && !record->detached) {
+			pthread_detach(record->handle);
+			record->detached = true;
+		}
+	}
+}
 
 
 void
@@ -463,7 +491,8 @@ ThreadTable::_ChildAfterFork()
 	// describe threads that do not exist there.
 	ThreadTable& table = Default();
 	table.fThreads.clear();
-	table.fFinishedOrder.clear();
+	table.fEnded.clear();
+	table.fToJoin.clear();
 	table.fLock.unlock();
 }
 
@@ -522,19 +551,42 @@ ThreadTable::_Finish(const RecordRef& record, status_t status)
 	std::lock_guard<std::mutex> lock(fLock);
 	record->state = ThreadRecord::kFinished;
 	record->exitStatus = status;
+	if (!record->detached)
+		fToJoin.push_back(record);
+	// A waiter lists the record itself once it has collected the status.
 	if (record->waiters == 0) {
-		fFinishedOrder.push_back(record->id);
-		while (fFinishedOrder.size() > kMaxUnclaimedExits) {
-			auto oldest = fThreads.find(fFinishedOrder.front());
-			fFinishedOrder.pop_front();
-			if (oldest != fThreads.end()
-				&& oldest->second->state == ThreadRecord::kFinished
-				&& oldest->second->waiters == 0) {
-				fThreads.erase(oldest);
-			}
-		}
+		fEnded.push_back(record);
+		_ForgetOldest();
 	}
 	fChanged.notify_all();
+}
+
+
+void
+ThreadTable::_JoinEnded()
+{
+	// Each of these has finished in the table; what is left of its host
+	// thread takes no lock of the table, so joining it here never waits for
+	// the caller.
+	for (const RecordRef& record : fToJoin)
+		pthread_join(record->handle, NULL);
+	fToJoin.clear();
+}
+
+
+void
+ThreadTable::_ForgetOldest()
+{
+	while (fEnded.size() > kMaxEndedThreads) {
+		RecordRef oldest = std::move(fEnded.front());
+		fEnded.pop_front();
+		// One still waited for is listed again when its waiter is done.
+		if (oldest->waiters > 0)
+			continue;
+		auto found = fThreads.find(oldest->id);
+		if (found != fThreads.end() && found->second == oldest)
+			fThreads.erase(found);
+	}
 }
 
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
- * The threads spawn_thread() made: their ids, names and states, and the exit
- * status of the finished ones until someone waits for them.
+ * The threads spawn_thread() made: their ids, names and states, the exit
+ * status of the finished ones until someone waits for them, and their host
+ * threads until they are joined.
  */
 #ifndef _KERNEL_THREAD_TABLE_H
 #define _KERNEL_THREAD_TABLE_H
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 
 namespace BPrivate {
@@ -37,8 +39,13 @@ struct ThreadRecord {
 	std::function<status_t()> body;
 	State				state = kStarting;
 	bool				killed = false;
+	// A wait_for_thread() has had the exit status.
+	bool				collected = false;
 	status_t			exitStatus = B_OK;
 	int32				waiters = 0;
+	pthread_t			handle = {};
+	// Left to clean up after itself, never to be joined.
+	bool				detached = false;
 };
 
 
@@ -66,6 +73,7 @@ private:
 
 								ThreadTable();
 
+	static	void				_LetGoAtExit();
 	static	void				_PrepareFork();
 	static	void				_ParentAfterFork();
 	static	void				_ChildAfterFork();
@@ -73,12 +81,19 @@ private:
 	static	void*				_Entry(void* cookie);
 			void				_Run(const RecordRef& record);
 			void				_Finish(const RecordRef& record, status_t status);
+	// Both with the lock held.
+			void				_JoinEnded();
+			void				_ForgetOldest();
 			RecordRef			_Lookup(thread_id id) const;
 
 			std::mutex			fLock;
 			std::condition_variable fChanged;
+	// Threads still there and, for a while, those that ended.
 			std::map<thread_id, RecordRef> fThreads;
-			std::deque<thread_id> fFinishedOrder;
+	// Ended threads, oldest first, to be forgotten beyond a limit.
+			std::deque<RecordRef> fEnded;
+	// Ended threads whose host thread is not joined yet.
+			std::vector<RecordRef> fToJoin;
 };
 
 
