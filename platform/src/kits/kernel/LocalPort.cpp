@@ -25,6 +25,7 @@
 #include <new>
 
 #include <ErrnoTranslation.h>
+#include <ThreadPrivate.h>
 
 
 namespace BPrivate {
@@ -129,11 +130,14 @@ LocalPort::Create(port_id id, int32 capacity, const char* name,
 	created->fReceiver = std::move(receiver);
 	created->fMarker = std::move(marker);
 	created->fHome = std::move(home);
-	try {
-		created->fReader = std::thread(&LocalPort::_ReceiveLoop, created.get());
-	} catch (...) {
+	LocalPort* reader = created.get();
+	std::string threadName = std::string("port>") + created->fName;
+	created->fReader = spawn_callable_thread(
+		[reader] { reader->_ReceiveLoop(); return B_OK; }, threadName.c_str(),
+		B_NORMAL_PRIORITY);
+	if (created->fReader < 0)
 		return B_NO_MORE_PORTS;
-	}
+	resume_thread(created->fReader);
 	port = std::move(created);
 	return B_OK;
 }
@@ -248,8 +252,8 @@ LocalPort::Delete()
 		fNotFull.notify_all();
 		fNotEmpty.notify_all();
 	}
-	if (fReader.joinable())
-		fReader.join();
+	if (fReader >= 0)
+		wait_for_thread(fReader, NULL);
 	// Only now: closing earlier could hand the descriptor's number to
 	// someone else while the reader still uses it. Closing the last
 	// descriptor also sends ECONNREFUSED to writers blocked in the kernel.

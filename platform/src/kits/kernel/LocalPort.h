@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <PortTransport.h>
@@ -80,7 +79,7 @@ private:
 			SocketDescriptor	fReceiver;
 			SocketDescriptor	fMarker;
 			SocketDescriptor	fHome;
-			std::thread			fReader;
+			thread_id			fReader = -1;
 
 			std::mutex			fLock;
 			std::condition_variable fNotEmpty;

@@ -24,6 +24,8 @@
 
 #include <new>
 
+#include "ThreadTable.h"
+
 
 namespace BPrivate {
 
@@ -53,6 +55,10 @@ PortTable::PortTable()
 	:
 	fNextCandidate(first_candidate())
 {
+	// A port's reader thread is spawned with this table locked, so fork()
+	// must take this table's lock before the thread table's; it prepares in
+	// the reverse order of registration, so the thread table goes first.
+	ThreadTable::Default();
 	pthread_atfork(&PortTable::_PrepareFork, &PortTable::_ParentAfterFork,
 		&PortTable::_ChildAfterFork);
 }
