@@ -14,8 +14,8 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include <OS.h>
 #include <PortTransport.h>
 #include <SupportDefs.h>
 
@@ -53,7 +53,7 @@ private:
 			SocketDescriptor	fStopRead;
 			SocketDescriptor	fStopWrite;
 			RelaunchHandler		fHandler;
-			std::thread			fListener;
+			thread_id			fListener = -1;
 };
 
 

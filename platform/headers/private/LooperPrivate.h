@@ -55,6 +55,12 @@ public:
 
 	// True once Quit() has begun for the looper (or it is gone).
 	static	bool				IsQuitting(const BLooper* looper);
+
+	// Names the looper's thread, now if it runs and at Run() otherwise,
+	// apart from the looper's own name: a window's thread is "w>" and its
+	// title, the window's name its title alone.
+	static	void				SetThreadName(BLooper* looper,
+									const char* name);
 };
 
 

@@ -130,6 +130,9 @@ TEST_F(AppIdentityTest, SingleLaunchIsKeyedOnTheExecutableFile)
 	ASSERT_TRUE(first);
 	EXPECT_TRUE(first->HoldsLaunchLock());
 	EXPECT_EQ(first->LaunchFlags(), 0u);
+	// Its listener is a kernel kit thread, gone with the identity.
+	thread_id listener = find_thread("relaunch listener");
+	EXPECT_GT(listener, 0);
 
 	std::unique_ptr<AppIdentity> second;
 	EXPECT_EQ(Check(path, second), B_ALREADY_RUNNING);
@@ -145,6 +148,8 @@ TEST_F(AppIdentityTest, SingleLaunchIsKeyedOnTheExecutableFile)
 
 	// Once the first has gone, the next start runs.
 	first.reset();
+	EXPECT_EQ(find_thread("relaunch listener"), B_NAME_NOT_FOUND);
+	EXPECT_EQ(wait_for_thread(listener, NULL), B_BAD_THREAD_ID) << "already waited for";
 	EXPECT_EQ(Check(path, second), B_OK);
 	EXPECT_TRUE(second->HoldsLaunchLock());
 	EXPECT_EQ(Diagnostics(), "");

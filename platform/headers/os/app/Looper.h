@@ -91,7 +91,7 @@ private:
 								BLooper(const BLooper&) = delete;
 			BLooper&			operator=(const BLooper&) = delete;
 
-	static	void*				_ThreadEntry(void* data);
+			status_t			_RunThread();
 			void				_Loop();
 			bool				_DispatchNext(bigtime_t wakeUp);
 			BHandler*			_HandlerFor(int32 token) const;

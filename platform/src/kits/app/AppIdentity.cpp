@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <AppDefs.h>
+#include <ThreadPrivate.h>
 
 #include <AppFile.h>
 
@@ -128,11 +129,11 @@ AppIdentity::AppIdentity(uint32 launchFlags)
 
 AppIdentity::~AppIdentity()
 {
-	if (fListener.joinable()) {
+	if (fListener >= 0) {
 		char stop = 0;
 		while (write(fStopWrite.Get(), &stop, 1) < 0 && errno == EINTR)
 			;
-		fListener.join();
+		wait_for_thread(fListener, NULL);
 	}
 }
 
@@ -150,11 +151,11 @@ AppIdentity::_Listen(SocketDescriptor lock, RelaunchHandler handler)
 	fStopRead.Reset(ends[0]);
 	fStopWrite.Reset(ends[1]);
 	fHandler = std::move(handler);
-	try {
-		fListener = std::thread(&AppIdentity::_Receive, this);
-	} catch (...) {
+	fListener = spawn_callable_thread([this] { _Receive(); return B_OK; },
+		"relaunch listener", B_NORMAL_PRIORITY);
+	if (fListener < 0)
 		return B_NO_MORE_THREADS;
-	}
+	resume_thread(fListener);
 	return B_OK;
 }
 

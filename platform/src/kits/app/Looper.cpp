@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <Looper.h>
 
-#include <pthread.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
+#include <string>
 
 #include <Message.h>
 #include <Messenger.h>
+#include <ThreadPrivate.h>
 
 #include "LooperList.h"
 #include "MessageData.h"
@@ -29,14 +27,6 @@ using BPrivate::MessagePrivate;
 
 
 namespace {
-
-
-struct ThreadStart {
-	BLooper*				looper;
-	std::mutex				lock;
-	std::condition_variable	started;
-	bool					ready = false;
-};
 
 
 // Ends a looper's thread: deletes the looper and only then tells those who
@@ -279,30 +269,23 @@ BLooper::Run()
 		return B_ALREADY_RUNNING;
 	fRunCalled = true;
 
-	ThreadStart start;
-	start.looper = this;
-
-	pthread_attr_t attributes;
-	pthread_attr_init(&attributes);
-	pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-	pthread_t thread;
-	int error = pthread_create(&thread, &attributes, &BLooper::_ThreadEntry,
-		&start);
-	pthread_attr_destroy(&attributes);
-	if (error != 0) {
+	std::string name = LooperList::Default().ThreadName(*fState);
+	if (name.empty() && Name() != NULL)
+		name = Name();
+	thread_id thread = BPrivate::spawn_callable_thread([this] { return _RunThread(); },
+		name.empty() ? NULL : name.c_str(), fPriority);
+	if (thread < 0) {
 		fRunCalled = false;
 		return B_NO_MORE_THREADS;
 	}
 
 	// The thread counts as running before Run() returns, so that a Quit()
-	// right after Run() finds it.
-	{
-		std::unique_lock<std::mutex> lock(start.lock);
-		start.started.wait(lock, [&start] { return start.ready; });
-	}
-	thread_id id = LooperList::Default().Thread(*fState);
+	// right after Run() finds it, and before it runs, so that it knows
+	// itself from its first message on.
+	LooperList::Default().ThreadStarted(fState, thread);
+	resume_thread(thread);
 	fState->lock.Release();
-	return id;
+	return thread;
 }
 
 
@@ -411,30 +394,12 @@ BLooper::CountLockRequests() const
 // #pragma mark - Private
 
 
-void*
-BLooper::_ThreadEntry(void* data)
+status_t
+BLooper::_RunThread()
 {
-	ThreadStart* start = static_cast<ThreadStart*>(data);
-	BLooper* looper = start->looper;
-	std::shared_ptr<LooperState> state = looper->fState;
-
-	if (const char* name = looper->Name()) {
-		char hostName[16];
-		strncpy(hostName, name, sizeof(hostName) - 1);
-		hostName[sizeof(hostName) - 1] = '\0';
-		pthread_setname_np(pthread_self(), hostName);
-	}
-	LooperList::Default().ThreadStarted(state, find_thread(NULL));
-	{
-		std::lock_guard<std::mutex> lock(start->lock);
-		start->ready = true;
-		start->started.notify_all();
-	}
-	// start is gone from here on.
-
-	ThreadEnd end(looper, state);
-	looper->_Loop();
-	return NULL;
+	ThreadEnd end(this, fState);
+	_Loop();
+	return B_OK;
 }
 
 
@@ -552,7 +517,7 @@ BLooper::_QuitInOwnThread()
 	fTerminating = true;
 	// Never returns: unwinding runs up to the thread's outermost frame,
 	// which deletes the looper.
-	pthread_exit(NULL);
+	exit_thread(B_OK);
 }
 
 

@@ -327,6 +327,23 @@ LooperList::WaitForThreadEnd(LooperState& state)
 }
 
 
+std::string
+LooperList::ThreadName(const LooperState& state) const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return state.threadName;
+}
+
+
+thread_id
+LooperList::SetThreadName(LooperState& state, const char* name)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	state.threadName = name != NULL ? name : "";
+	return state.threadRunning ? state.thread : -1;
+}
+
+
 thread_id
 LooperList::Thread(const LooperState& state) const
 {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <Message.h>
@@ -98,6 +99,9 @@ struct LooperState {
 			bool				quitting = false;
 			bool				registered = false;
 			bigtime_t			pulseRate = 0;
+	// The thread's name when it is not the looper's (a window's is
+	// "w>" and its title).
+			std::string			threadName;
 };
 
 
@@ -129,6 +133,10 @@ public:
 			void				ThreadEnded(
 									const std::shared_ptr<LooperState>& state);
 			void				WaitForThreadEnd(LooperState& state);
+			std::string			ThreadName(const LooperState& state) const;
+			// The running thread to rename, or -1 when there is none yet.
+			thread_id			SetThreadName(LooperState& state,
+									const char* name);
 			thread_id			Thread(const LooperState& state) const;
 			bool				IsThreadRunning(const LooperState& state) const;
 			// Marks the looper as quitting; false when it already was.

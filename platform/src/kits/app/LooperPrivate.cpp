@@ -2,6 +2,7 @@
 #include <LooperPrivate.h>
 
 #include <Looper.h>
+#include <OS.h>
 
 #include "LooperList.h"
 
@@ -68,6 +69,17 @@ bool
 LooperPrivate::IsQuitting(const BLooper* looper)
 {
 	return LooperList::Default().IsQuitting(looper);
+}
+
+
+void
+LooperPrivate::SetThreadName(BLooper* looper, const char* name)
+{
+	if (looper == NULL)
+		return;
+	thread_id thread = LooperList::Default().SetThreadName(*looper->fState, name);
+	if (thread >= 0)
+		rename_thread(thread, name);
 }
 
 

@@ -3,13 +3,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <system_error>
 
 #include <Application.h>
+#include <ThreadPrivate.h>
 
 
 namespace BPrivate {
@@ -36,6 +35,7 @@ QuitSignalWatcher::QuitSignalWatcher()
 	fReadEnd(-1),
 	fWriteEnd(-1),
 	fInstalled(false),
+	fThread(-1),
 	fInitStatus(B_NO_INIT)
 {
 	int ends[2];
@@ -48,12 +48,13 @@ QuitSignalWatcher::QuitSignalWatcher()
 	// The handler must never block, even if signals pile up unread.
 	fcntl(fWriteEnd, F_SETFL, fcntl(fWriteEnd, F_GETFL) | O_NONBLOCK);
 
-	try {
-		fThread = std::thread(&QuitSignalWatcher::_Watch, this);
-	} catch (const std::system_error&) {
+	fThread = spawn_callable_thread([this] { return _Watch(); }, "quit signals",
+		B_NORMAL_PRIORITY);
+	if (fThread < 0) {
 		fInitStatus = B_NO_MORE_THREADS;
 		return;
 	}
+	resume_thread(fThread);
 	sSignalPipe.store(fWriteEnd);
 
 	struct sigaction action = {};
@@ -74,12 +75,12 @@ QuitSignalWatcher::~QuitSignalWatcher()
 			sigaction(kSignals[i], &fPrevious[i], NULL);
 	}
 	sSignalPipe.store(-1);
-	if (fThread.joinable()) {
+	if (fThread >= 0) {
 		ssize_t written;
 		do {
 			written = write(fWriteEnd, &kStopByte, 1);
 		} while (written < 0 && errno == EINTR);
-		fThread.join();
+		wait_for_thread(fThread, NULL);
 	}
 	if (fReadEnd >= 0)
 		close(fReadEnd);
@@ -102,18 +103,16 @@ QuitSignalWatcher::_SignalHandler(int signal)
 }
 
 
-void
+status_t
 QuitSignalWatcher::_Watch()
 {
-	// Named so that it can be told apart in a debugger or in /proc.
-	pthread_setname_np(pthread_self(), "quit signals");
 	while (true) {
 		char byte;
 		ssize_t result = read(fReadEnd, &byte, 1);
 		if (result < 0 && errno == EINTR)
 			continue;
 		if (result <= 0 || byte == kStopByte)
-			return;
+			return B_OK;
 		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
 	}
 }

@@ -10,9 +10,7 @@
 
 #include <signal.h>
 
-#include <thread>
-
-#include <SupportDefs.h>
+#include <OS.h>
 
 
 namespace BPrivate {
@@ -31,13 +29,13 @@ private:
 			QuitSignalWatcher&	operator=(const QuitSignalWatcher&) = delete;
 
 	static	void				_SignalHandler(int signal);
-			void				_Watch();
+			status_t			_Watch();
 
 			int					fReadEnd;
 			int					fWriteEnd;
 			struct sigaction	fPrevious[3];
 			bool				fInstalled;
-			std::thread			fThread;
+			thread_id			fThread;
 			status_t			fInitStatus;
 };
 

@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <png.h>
+
+#include <OS.h>
 
 #include <Framebuffer.h>
 
@@ -124,8 +124,7 @@ WritePng(const Framebuffer& framebuffer, BRect area, const char* path)
 
 	// One per process and thread: writers of the same file never share it.
 	std::string temporary = std::string(path) + ".tmp"
-		+ std::to_string(getpid()) + "-"
-		+ std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+		+ std::to_string(getpid()) + "-" + std::to_string(find_thread(NULL));
 	FILE* file = fopen(temporary.c_str(), "wb");
 	if (file == NULL)
 		return status_for_errno(errno);

@@ -86,7 +86,7 @@ CollectViews(BView* view, std::vector<BView*>& views)
 BWindow::BWindow(BRect frame, const char* title, window_type type,
 	uint32 flags, uint32 workspace)
 	:
-	BLooper(title)
+	BLooper(title, B_DISPLAY_PRIORITY)
 {
 	window_look look;
 	window_feel feel;
@@ -98,7 +98,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type,
 BWindow::BWindow(BRect frame, const char* title, window_look look,
 	window_feel feel, uint32 flags, uint32 workspace)
 	:
-	BLooper(title)
+	BLooper(title, B_DISPLAY_PRIORITY)
 {
 	_Init(frame, title, look, feel, flags, workspace);
 }
@@ -142,6 +142,7 @@ BWindow::_Init(BRect frame, const char* title, window_look look,
 
 	fHostWindow = Desktop::Default().AddWindow(this, fFrame);
 	LooperPrivate::RegisterWindow(this, this);
+	LooperPrivate::SetThreadName(this, ("w>" + fTitle).c_str());
 }
 
 
@@ -274,12 +275,7 @@ BWindow::Run()
 	// Everything the window thread may read is set before it exists.
 	fRunning = true;
 	Desktop::Default().WindowStarted(this);
-	thread_id thread = BLooper::Run();
-	if (thread >= 0) {
-		std::string name = "w>" + fTitle;
-		rename_thread(thread, name.c_str());
-	}
-	return thread;
+	return BLooper::Run();
 }
 
 
@@ -851,10 +847,7 @@ BWindow::SetTitle(const char* title)
 	fTitle = title != NULL ? title : "";
 	SetName(fTitle.c_str());
 	Desktop::Default().Backend().SetWindowTitle(fHostWindow, fTitle.c_str());
-	if (fRunning && Thread() >= 0) {
-		std::string name = "w>" + fTitle;
-		rename_thread(Thread(), name.c_str());
-	}
+	LooperPrivate::SetThreadName(this, ("w>" + fTitle).c_str());
 }
 
 
