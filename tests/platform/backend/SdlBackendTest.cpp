@@ -603,3 +603,21 @@ TEST_F(SdlBackendTest, IconReachesTheWindowManager)
 	EXPECT_EQ(values[2] >> 24, 0u);
 	EXPECT_EQ(values[3] & 0xffffffff, 0xff112233u);
 }
+
+
+
+TEST_F(SdlBackendTest, ClickRightBehindTheFocusReachesTheWindow)
+{
+	// Under a window manager the click that activates a window comes right
+	// behind its focus change; SDL on its own drops such a click.
+	unsigned long behind = OpenShown(14, BRect(10, 10, 109, 109), "Behind");
+	ASSERT_NE(behind, 0UL);
+	ASSERT_NE(OpenShown(15, BRect(200, 10, 299, 109), "Front"), 0UL);
+	Xdotool({"mousemove", "50", "50", "windowfocus", "--sync",
+		std::to_string(behind), "click", "1"});
+	DisplayEvent event;
+	ASSERT_TRUE(fClient.WaitFor([](const DisplayEvent& down) {
+		return down.kind == kPointerDown && down.window == 14;
+	}, &event));
+	EXPECT_EQ(event.where, BPoint(50, 50));
+}
