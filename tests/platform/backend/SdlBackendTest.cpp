@@ -6,6 +6,7 @@
  */
 #include <stdio.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -55,8 +56,39 @@ public:
 
 	virtual void DispatchEvent(const DisplayEvent& event)
 	{
-		std::lock_guard<std::mutex> locker(fLock);
+		std::unique_lock<std::mutex> locker(fLock);
 		fEvents.push_back(event);
+		if (event.kind == fHoldKind) {
+			fHoldKind = kNoHold;
+			fHeld = true;
+			fCondition.notify_all();
+			fCondition.wait(locker, [this] { return !fHeld; });
+		}
+		fCondition.notify_all();
+	}
+
+	// Keeps the display thread inside the next event of this kind until
+	// Release(): what the host sends meanwhile waits on the connection and
+	// is then read in one go, as when the thread is held up on a busy
+	// machine.
+	void HoldAt(int32 kind)
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fHoldKind = kind;
+	}
+
+	bool WaitUntilHeld()
+	{
+		std::unique_lock<std::mutex> locker(fLock);
+		return fCondition.wait_for(locker, std::chrono::milliseconds(kTimeoutMs),
+			[this] { return fHeld; });
+	}
+
+	void Release()
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fHoldKind = kNoHold;
+		fHeld = false;
 		fCondition.notify_all();
 	}
 
@@ -89,10 +121,14 @@ public:
 	}
 
 private:
+	static const int32		kNoHold = -1;
+
 	std::mutex				fLock;
 	std::condition_variable	fCondition;
 	std::vector<DisplayEvent> fEvents;
 	size_t					fNext = 0;
+	int32					fHoldKind = kNoHold;
+	bool					fHeld = false;
 };
 
 
@@ -150,7 +186,19 @@ protected:
 
 	void TearDown() override
 	{
+		// A test that failed while holding the display thread must not
+		// leave it stuck for the backend's destructor.
+		fClient.Release();
 		fBackend.reset();
+	}
+
+	// Keys go where the server's focus is; a person types once the window
+	// is active, and so does a test.
+	void WaitUntilActive(host_window_id id)
+	{
+		ASSERT_TRUE(fClient.WaitFor([id](const DisplayEvent& event) {
+			return event.kind == kWindowActivated && event.window == id;
+		})) << "window " << id << " never became active";
 	}
 
 	// Opens, fills, presents and shows a window; returns its X window.
@@ -406,28 +454,50 @@ TEST_F(SdlBackendTest, BadFramesAreRefused)
 TEST_F(SdlBackendTest, PointerPressDragAndReleaseInScreenCoordinates)
 {
 	ASSERT_NE(OpenShown(6, BRect(200, 150, 399, 299), "Pointer"), 0UL);
-	Xdotool({"mousemove", "250", "170"});
-	Xdotool({"mousedown", "1"});
-	// The drag leaves the window; the pointer stays with it.
-	Xdotool({"mousemove", "150", "120"});
-	Xdotool({"mouseup", "1"});
+	// SDL keeps the pointer for the window with the keyboard focus only.
+	WaitUntilActive(6);
 
-	DisplayEvent event;
-	ASSERT_TRUE(fClient.WaitForKind(kPointerDown, &event));
-	EXPECT_EQ(event.window, 6);
-	EXPECT_EQ(event.where, BPoint(250, 170));
-	EXPECT_EQ(event.buttons, (uint32)B_PRIMARY_MOUSE_BUTTON);
-	EXPECT_GE(event.clicks, 1);
+	// The same drag out of the window, step by step as the display reads
+	// it, and read all at once by a display thread that was held up.
+	for (bool heldUp : {false, true}) {
+		SCOPED_TRACE(heldUp ? "read at once" : "step by step");
+		DisplayEvent down, moved, up;
+		auto movedOutside = [](const DisplayEvent& event) {
+			return event.kind == kPointerMoved && event.where == BPoint(150, 120);
+		};
+		if (heldUp) {
+			fClient.HoldAt(kPointerMoved);
+			Xdotool({"mousemove", "260", "180"});
+			ASSERT_TRUE(fClient.WaitUntilHeld());
+			Xdotool({"mousemove", "250", "170", "mousedown", "1",
+				"mousemove", "150", "120", "mouseup", "1"});
+			fClient.Release();
+			ASSERT_TRUE(fClient.WaitForKind(kPointerDown, &down));
+			ASSERT_TRUE(fClient.WaitFor(movedOutside, &moved))
+				<< "no motion outside the window while the button was held";
+			ASSERT_TRUE(fClient.WaitForKind(kPointerUp, &up));
+		} else {
+			Xdotool({"mousemove", "250", "170"});
+			ASSERT_TRUE(fClient.WaitForKind(kPointerMoved));
+			Xdotool({"mousedown", "1"});
+			ASSERT_TRUE(fClient.WaitForKind(kPointerDown, &down));
+			Xdotool({"mousemove", "150", "120"});
+			ASSERT_TRUE(fClient.WaitFor(movedOutside, &moved))
+				<< "no motion outside the window while the button was held";
+			Xdotool({"mouseup", "1"});
+			ASSERT_TRUE(fClient.WaitForKind(kPointerUp, &up));
+		}
 
-	ASSERT_TRUE(fClient.WaitFor([](const DisplayEvent& moved) {
-		return moved.kind == kPointerMoved && moved.where == BPoint(150, 120);
-	}, &event)) << "no motion outside the window while the button was held";
-	EXPECT_EQ(event.buttons, (uint32)B_PRIMARY_MOUSE_BUTTON);
-	EXPECT_EQ(event.window, 6);
-
-	ASSERT_TRUE(fClient.WaitForKind(kPointerUp, &event));
-	EXPECT_EQ(event.where, BPoint(150, 120));
-	EXPECT_EQ(event.buttons, 0U);
+		EXPECT_EQ(down.window, 6);
+		EXPECT_EQ(down.where, BPoint(250, 170));
+		EXPECT_EQ(down.buttons, (uint32)B_PRIMARY_MOUSE_BUTTON);
+		EXPECT_GE(down.clicks, 1);
+		EXPECT_EQ(moved.window, 6);
+		EXPECT_EQ(moved.buttons, (uint32)B_PRIMARY_MOUSE_BUTTON);
+		EXPECT_EQ(up.window, 6);
+		EXPECT_EQ(up.where, BPoint(150, 120));
+		EXPECT_EQ(up.buttons, 0U);
+	}
 }
 
 
@@ -462,6 +532,7 @@ TEST_F(SdlBackendTest, KeysCarryTheirBytesAndModifiers)
 		| B_OPTION_KEY | B_MENU_KEY;
 
 	ASSERT_NE(OpenShown(7, BRect(10, 10, 109, 109), "Keys"), 0UL);
+	WaitUntilActive(7);
 	Xdotool({"mousemove", "50", "50"});
 	for (const KeyCase& key : kCases) {
 		SCOPED_TRACE(key.keys);
@@ -521,6 +592,8 @@ TEST_F(SdlBackendTest, FocusFromTheHostActivatesTheWindow)
 	unsigned long second = OpenShown(11, BRect(200, 10, 299, 109), "Second");
 	ASSERT_NE(first, 0UL);
 	ASSERT_NE(second, 0UL);
+	// The window shown last has the focus; only then can it move.
+	WaitUntilActive(11);
 
 	Xdotool({"windowfocus", std::to_string(first)});
 	ASSERT_TRUE(fClient.WaitFor([](const DisplayEvent& event) {
@@ -531,24 +604,48 @@ TEST_F(SdlBackendTest, FocusFromTheHostActivatesTheWindow)
 
 TEST_F(SdlBackendTest, IdleDisplayThreadSleeps)
 {
-	ASSERT_NE(OpenShown(12, BRect(10, 10, 109, 109), "Idle"), 0UL);
-	fBackend->Present(12, Framebuffer(100, 100), BRect(0, 0, 99, 99), kNoScene);
+	unsigned long window = OpenShown(12, BRect(10, 10, 109, 109), "Idle");
+	ASSERT_NE(window, 0UL);
+	Framebuffer black(100, 100);
+	black.Clear(Color(0, 0, 0));
+	fBackend->Present(12, black, black.Bounds(), kNoScene);
+	ASSERT_TRUE(WaitForPixel(window, 99, 99, 0));
 
 	// Find the display thread by name and count how often it wakes while
 	// nothing happens.
-	std::string statusPath;
-	for (const auto& task
+	std::filesystem::path task;
+	for (const auto& entry
 			: std::filesystem::directory_iterator("/proc/self/task")) {
-		std::ifstream comm(task.path() / "comm");
+		std::ifstream comm(entry.path() / "comm");
 		std::string name;
 		std::getline(comm, name);
 		if (name == "sdl display")
-			statusPath = task.path() / "status";
+			task = entry.path();
 	}
-	ASSERT_FALSE(statusPath.empty());
+	ASSERT_FALSE(task.empty());
 
-	auto switches = [&statusPath] {
-		std::ifstream status(statusPath);
+	// Its work done, the thread goes to sleep on its wake-up descriptor and
+	// the connection; on a busy machine that may take a while, which is not
+	// waking up. (Xlib waits for a reply in a poll of the connection alone.)
+	auto sleepsInPoll = [&task] {
+		std::ifstream file(task / "syscall");
+		long number = -1;
+		std::string descriptors, count;
+		if (!(file >> number >> descriptors >> count))
+			return false;
+		bool poll = number == SYS_ppoll;
+#ifdef SYS_poll
+		poll = poll || number == SYS_poll;
+#endif
+		return poll && strtoul(count.c_str(), NULL, 16) >= 2;
+	};
+	long deadline = NowMs() + kTimeoutMs;
+	while (!sleepsInPoll() && NowMs() < deadline)
+		usleep(1000);
+	ASSERT_TRUE(sleepsInPoll()) << "the display thread never went to sleep";
+
+	auto switches = [&task] {
+		std::ifstream status(task / "status");
 		std::string line;
 		long total = 0;
 		while (std::getline(status, line)) {
@@ -557,7 +654,6 @@ TEST_F(SdlBackendTest, IdleDisplayThreadSleeps)
 		}
 		return total;
 	};
-	usleep(100000);
 	long before = switches();
 	usleep(300000);
 	// A loop that polled would wake hundreds of times in this while.

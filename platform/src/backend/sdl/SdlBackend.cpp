@@ -199,8 +199,13 @@ SdlBackend::_StartSdl()
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 	// That is for full-screen games; a panel stays composited as usual.
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-	// Pointer capture follows the buttons in _HandleButton().
-	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+	// While a button is held the pointer stays with the window, so that a
+	// drag leaving it still reaches the control that started it. SDL must
+	// take the pointer as it reads the press: when this thread is held up
+	// it reads a whole drag at once, and a capture taken only when the
+	// press is handled here comes after the pointer has left, losing the
+	// release.
+	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
 	// What a click that activates a window does is the kit's to decide.
 	// SDL would drop every click it reads within a few milliseconds of the
 	// focus event, which on a busy machine is any click right after the
@@ -440,11 +445,9 @@ SdlBackend::_Close(host_window_id window)
 	HostWindow* host = _Find(window);
 	if (host == NULL)
 		return;
-	if (fButtons != 0) {
-		// The release will find no window to go to.
-		SDL_CaptureMouse(SDL_FALSE);
-		fButtons = 0;
-	}
+	// The release will find no window to go to; SDL lets go of the
+	// pointer as it destroys the window.
+	fButtons = 0;
 	SDL_DestroyWindow(host->window);
 	fWindows.erase(window);
 }
@@ -788,7 +791,6 @@ SdlBackend::_HandleButton(const SDL_MouseButtonEvent& event)
 		return;
 
 	bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
-	uint32 before = fButtons;
 	if (pressed)
 		fButtons |= button;
 	else
@@ -804,13 +806,6 @@ SdlBackend::_HandleButton(const SDL_MouseButtonEvent& event)
 	out.modifiers = fKeyboard.Modifiers(SDL_GetModState());
 	out.clicks = std::max<int32>(1, event.clicks);
 	fClient.DispatchEvent(out);
-
-	// While a button is held the pointer stays with the window, so that a
-	// drag leaving it still reaches the control that started it.
-	if (before == 0 && fButtons != 0)
-		SDL_CaptureMouse(SDL_TRUE);
-	else if (before != 0 && fButtons == 0)
-		SDL_CaptureMouse(SDL_FALSE);
 }
 
 
