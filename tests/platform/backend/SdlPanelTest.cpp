@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,28 @@ protected:
 		fSettingsPath = fSettingsDirectory + "/Tavrel";
 	}
 
+	// be-input's answer from the probe's display; false, with the line it
+	// said, while the display does not answer yet. Its errors are kept off
+	// the test's output: until the panel listens, each try says so.
+	static bool Ask(const std::string& port,
+		const std::vector<std::string>& request, std::string* answer,
+		std::string* error)
+	{
+		std::vector<std::string> argv = {kInput, "--port", port};
+		argv.insert(argv.end(), request.begin(), request.end());
+		Subprocess::Options options;
+		options.error = Subprocess::kPipe;
+		Spawned input;
+		if (!input.Start(argv, {}, options)) {
+			*error = "cannot start be-input";
+			return false;
+		}
+		input.ReadToEnd(15000);
+		*error = input.ReadErrors(1000);
+		*answer = input.Output();
+		return input.Wait(1000) == 0;
+	}
+
 	// Where the kit lays out the window and the "Option" box: asked of the
 	// same panel on the headless display, which shares every line of
 	// layout code with the graphical one.
@@ -74,29 +97,30 @@ protected:
 			return false;
 		}
 
-		std::string windowText, optionText;
+		// The display listens once the panel has started; from then on
+		// "window" names the window it shows, and after "sync" its views
+		// answer.
+		std::string windowText, optionText, error;
 		long deadline = NowMs() + 10000;
-		while (RunCommand({kInput, "--port", port, "window"}, &windowText) != 0
-			&& NowMs() < deadline) {
-			usleep(20000);
-		}
-		// The window is listed before its thread runs and its views answer.
 		bool found = false;
-		while (ParseFrame(windowText, window) && !found) {
-			RunCommand({kInput, "--port", port, "sync"});
-			found = RunCommand({kInput, "--port", port, "frame", "Option"},
-				&optionText) == 0 && ParseFrame(optionText, option);
-			if (NowMs() > deadline)
-				break;
+		while (!found && NowMs() < deadline
+			&& panel.Wait(0, Subprocess::kKeepRunning) == -1) {
+			found = Ask(port, {"window"}, &windowText, &error)
+				&& ParseFrame(windowText, window)
+				&& Ask(port, {"sync"}, &optionText, &error)
+				&& Ask(port, {"frame", "Option"}, &optionText, &error)
+				&& ParseFrame(optionText, option);
 			if (!found)
-				usleep(50000);
+				usleep(20000);
 		}
-		RunCommand({kInput, "--port", port, "close"});
-		panel.Wait();
+		Ask(port, {"close"}, &optionText, &error);
+		int status = panel.Wait();
 		// The probe must not leave its mark on what the real run reads.
 		unlink(fSettingsPath.c_str());
-		if (!found)
-			*why = "the panel has no \"Option\" check box yet";
+		if (!found) {
+			*why = "the headless panel did not show its \"Option\" box (status "
+				+ std::to_string(status) + "): " + error;
+		}
 		return found;
 	}
 
@@ -113,8 +137,7 @@ TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 {
 	Frame windowFrame, option;
 	std::string why;
-	if (!ProbeLayout(&windowFrame, &option, &why))
-		GTEST_SKIP() << why;
+	ASSERT_TRUE(ProbeLayout(&windowFrame, &option, &why)) << why;
 
 	XvfbServer server;
 	std::string error;
