@@ -19,9 +19,13 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <Font.h>
 #include <InputChannel.h>
 #include <OS.h>
+
+#include <ControlLook.h>
 
 #include "PanelHarness.h"
 #include "ScratchDirectory.h"
@@ -77,11 +81,13 @@ public:
 		ASSERT_NE(line->find("listening"), std::string::npos) << *line;
 	}
 
-	void StartPanel()
+	void StartPanel(std::map<std::string, std::string> environment = {})
 	{
 		fInputName = "panel-input-" + std::to_string(getpid());
+		environment["LIBBE_DISPLAY"] = "headless";
+		environment["LIBBE_INPUT"] = fInputName;
 		ASSERT_TRUE(fPanel.Start({ kPanelPath, "--ignored", "argument" },
-			{ { "LIBBE_DISPLAY", "headless" }, { "LIBBE_INPUT", fInputName } }));
+			environment));
 		const bigtime_t deadline = system_time() + kDeadline;
 		while ((fInputPort = find_port(fInputName.c_str())) < 0) {
 			ASSERT_LT(system_time(), deadline) << "the panel's display never came up";
@@ -592,6 +598,176 @@ TEST_F(PanelTest, MovingTheWindowSendsNothingAndClosingKeepsTheNewCorner)
 	EXPECT_EQ(ReadSettings().cornerY, 45);
 	ExpectNothingAnnounced();
 }
+
+
+// #pragma mark - scale
+
+
+namespace {
+
+
+struct Picture {
+	uint32				width = 0;
+	uint32				height = 0;
+	std::vector<uint8>	rgb;
+
+	uint32 At(int32 x, int32 y) const
+	{
+		if (x < 0 || y < 0 || (uint32)x >= width || (uint32)y >= height)
+			return 0xffffffff;
+		const uint8* pixel = &rgb[((size_t)y * width + x) * 3];
+		return (uint32)pixel[0] << 16 | (uint32)pixel[1] << 8 | pixel[2];
+	}
+};
+
+
+bool
+ReadPicture(const std::string& path, Picture& picture)
+{
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+		return false;
+	image.format = PNG_FORMAT_RGB;
+	picture.rgb.resize(PNG_IMAGE_SIZE(image));
+	picture.width = image.width;
+	picture.height = image.height;
+	return png_image_finish_read(&image, NULL, picture.rgb.data(), 0, NULL)
+		!= 0;
+}
+
+
+// Where the panel draws text, in window coordinates: right of each check
+// box's square, the box's label, the slider's rows above and below the
+// bar. Everything else is shapes.
+std::vector<BRect>
+TextAreas(const std::map<std::string, BRect>& views)
+{
+	font_height plain;
+	be_plain_font->GetHeight(&plain);
+	std::vector<BRect> areas;
+	BRect square = BPrivate::ControlLook::CheckBoxFrame(*be_plain_font);
+	for (const char* box : {"Enable Tavrel", "Shift", "Option", "Control",
+			"Menu", "Command"}) {
+		BRect frame = views.at(box);
+		areas.push_back(BRect(frame.left + square.right + 1, frame.top,
+			frame.right, frame.bottom));
+	}
+	// The label's frame ends on its baseline; the descenders go below.
+	font_height bold;
+	be_bold_font->GetHeight(&bold);
+	BRect box = views.at("Toggle Keys");
+	BRect label = BPrivate::ControlLook::BoxLabelFrame("Toggle Keys",
+		*be_bold_font).OffsetByCopy(box.LeftTop());
+	label.bottom += ceilf(bold.descent);
+	areas.push_back(label);
+	BRect slider = views.at("Acceleration Factor");
+	float textHeight = ceilf(plain.ascent) + ceilf(plain.descent);
+	float barTop = slider.top + 6 + textHeight + 4;
+	areas.push_back(BRect(slider.left, slider.top, slider.right, barTop - 5));
+	areas.push_back(BRect(slider.left, barTop + 6 + 7, slider.right,
+		slider.bottom));
+	return areas;
+}
+
+
+}	// namespace
+
+
+class PanelScaleTest : public PanelTest,
+	public ::testing::WithParamInterface<int32> {
+protected:
+	Picture Screenshot(const std::string& name)
+	{
+		std::string path = fRoot.Path() + "/" + name + ".png";
+		InputRequest request;
+		snprintf(request.name, sizeof(request.name), "%s", path.c_str());
+		EXPECT_EQ(Request(BPrivate::kInputScreenshot, request).status, B_OK);
+		Picture picture;
+		EXPECT_TRUE(ReadPicture(path, picture)) << path;
+		return picture;
+	}
+
+	// The controls' frames in window coordinates.
+	std::map<std::string, BRect> Views()
+	{
+		BRect window = WindowFrame();
+		std::map<std::string, BRect> views;
+		for (const char* name : {"Enable Tavrel", "Shift", "Option", "Control",
+				"Menu", "Command", "Toggle Keys", "Acceleration Factor"}) {
+			views[name] = ViewFrame(name).OffsetByCopy(-window.left,
+				-window.top);
+		}
+		return views;
+	}
+};
+
+
+TEST_P(PanelScaleTest, DrawsEachUnitAsASquareOfPixelsAndKeepsToUnits)
+{
+	const int32 scale = GetParam();
+	StartComponent();
+
+	StartPanel();
+	BRect unscaledFrame = WindowFrame();
+	std::map<std::string, BRect> unscaledViews = Views();
+	Picture unscaled = Screenshot("unscaled");
+	CloseWindow();
+	std::filesystem::remove(fSettingsFile);
+
+	// The same 1024 x 768 pixels hold fewer units.
+	StartPanel({ { "LIBBE_SCALE", std::to_string(scale) },
+		{ "LIBBE_SCREEN", "1024x768" } });
+	BRect frame = WindowFrame();
+	float w = frame.Width();
+	float h = frame.Height();
+	EXPECT_EQ(w, unscaledFrame.Width());
+	EXPECT_EQ(h, unscaledFrame.Height());
+	EXPECT_EQ(Views(), unscaledViews);
+	EXPECT_NEAR(frame.left, (floorf(1024.0f / scale) - 1 - w) / 2, 0.5f);
+	EXPECT_NEAR(frame.top, (floorf(768.0f / scale) - 1 - h) / 2, 0.5f);
+
+	Picture scaled = Screenshot("scaled");
+	ASSERT_EQ(scaled.width, (uint32)(w + 1) * scale);
+	ASSERT_EQ(scaled.height, (uint32)(h + 1) * scale);
+	std::vector<BRect> text = TextAreas(unscaledViews);
+	int32 compared = 0;
+	for (int32 y = 0; y <= h; y++) {
+		for (int32 x = 0; x <= w; x++) {
+			bool inText = false;
+			for (const BRect& area : text)
+				inText = inText || area.Contains(BPoint(x, y));
+			if (inText)
+				continue;
+			compared++;
+			for (int32 i = 0; i < scale * scale; i++) {
+				ASSERT_EQ(scaled.At(x * scale + i % scale,
+						y * scale + i / scale), unscaled.At(x, y))
+					<< "unit " << x << ", " << y << " at scale " << scale;
+			}
+		}
+	}
+	EXPECT_GT(compared, (w + 1) * (h + 1) / 2);
+
+	// Clicks and moves from outside are in units, as the frames are.
+	BRect menu = unscaledViews["Menu"];
+	ClickAt(BPoint(frame.left + floorf((menu.left + menu.right) / 2),
+		frame.top + floorf((menu.top + menu.bottom) / 2)));
+	EXPECT_EQ(NextNotification().toggleMask, 0xc0u);
+	InputRequest move;
+	move.x = 20;
+	move.y = 10;
+	ASSERT_EQ(BPrivate::SendInputRequest(fInputPort, BPrivate::kInputMoveWindow,
+		move), B_OK);
+	Sync();
+	EXPECT_EQ(WindowFrame().LeftTop(), BPoint(20, 10));
+	CloseWindow();
+	EXPECT_EQ(ReadSettings().cornerX, 20);
+	EXPECT_EQ(ReadSettings().cornerY, 10);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Scales, PanelScaleTest, ::testing::Values(2, 3));
 
 
 // #pragma mark - single launch

@@ -8,6 +8,13 @@
  * reports what the user does. It never sees a view or a control. A backend
  * is chosen once per process by LIBBE_DISPLAY.
  *
+ * Units: the kit lays out in units, a backend works in its host's device
+ * pixels. Every frame, corner, size and screen passed across here, and
+ * every position in an event, is device pixels: the kit's coordinates
+ * times Scale(), which the kit converts (DisplayScale.h). A framebuffer is
+ * device pixels too; a scene alone stays in units, for a backend that
+ * draws the controls itself and so has a scale of 1.
+ *
  * Threads: a backend runs whatever it needs to wait for its host (a thread
  * started through the kernel kit) between Start() and Stop(). The kit calls
  * the window functions from any thread (each window presents from its
@@ -51,7 +58,8 @@ enum display_event_kind {
 };
 
 
-// One thing the user did. Positions are screen coordinates.
+// One thing the user did. Positions are screen coordinates, in device
+// pixels.
 struct DisplayEvent {
 	int32			kind = 0;
 	// The window the host saw it in, or kNoHostWindow to let the kit pick:
@@ -100,6 +108,11 @@ public:
 	// within kDisplayStopTimeout, which keeps a host that hangs from
 	// holding up the exit. Callable from any thread but the backend's own.
 	virtual	void				Stop() = 0;
+
+	// How many device pixels a unit of the kit's coordinates covers across:
+	// 1 to 3, the host's own factor (a desktop's resolution) unless
+	// LIBBE_SCALE says otherwise. Asked once, after Start().
+	virtual	int32				Scale() { return 1; }
 
 	// The main screen in screen coordinates, e.g. (0, 0, 1023, 767).
 	virtual	BRect				ScreenFrame() = 0;

@@ -3,6 +3,10 @@
  * A window's pixels in main memory: width x height B_RGB32 pixels (one
  * uint32 each, 0xAARRGGBB, i.e. B, G, R, A in memory on little-endian
  * hosts), plus the rectangle touched since the last present.
+ *
+ * Everything here is in device pixels. The scale says how many of them a
+ * unit of the window's coordinates covers across (DisplayScale.h); the
+ * painter draws by it, the framebuffer itself only carries it.
  */
 #ifndef _FRAMEBUFFER_H
 #define _FRAMEBUFFER_H
@@ -36,6 +40,10 @@ public:
 			const uint32*		Bits() const { return fPixels.data(); }
 			int32				BytesPerRow() const { return fWidth * 4; }
 
+	// 1 to 3; other values are taken as 1. Changing it keeps the pixels.
+			void				SetScale(int32 scale);
+			int32				Scale() const { return fScale; }
+
 	// Out-of-range coordinates read as transparent black and are ignored
 	// when written.
 			rgb_color			PixelAt(int32 x, int32 y) const;
@@ -65,6 +73,7 @@ private:
 			std::vector<uint32>	fPixels;
 			int32				fWidth;
 			int32				fHeight;
+			int32				fScale;
 			BRect				fDirty;
 };
 

@@ -2,14 +2,20 @@
 /*
  * The software painter: draws into a Framebuffer with the platform's pixel
  * rules. Coordinates are the caller's (a view's) and sit at pixel centres;
- * the origin maps them into the framebuffer, and nothing outside the clip
- * rectangle (in framebuffer coordinates) is ever touched.
+ * the origin maps them into the window, and nothing outside the clip
+ * rectangle (in window coordinates) is ever touched.
  *
  *  - a filled rect covers left..right and top..bottom inclusive;
  *  - a line colours both of its end pixels;
  *  - a stroked rect colours only pixels the fill would colour.
  *
  * Fractional coordinates are rounded to the nearest pixel (halves up).
+ *
+ * All of that is in units. On a framebuffer of scale s, every unit is a
+ * square of s x s device pixels: a shape covers the squares of the units
+ * it covers at scale 1 (a 1-unit line is s pixels wide), and text is
+ * rasterised at s times its size, so it stays sharp, while its advance
+ * stays StringWidth() in units.
  */
 #ifndef _PAINTER_H
 #define _PAINTER_H
@@ -39,9 +45,9 @@ public:
 			void				SetOrigin(BPoint origin);
 			BPoint				Origin() const { return fOrigin; }
 
-	// The clip rectangle, in framebuffer coordinates. The framebuffer's
-	// bounds always clip as well, also after it has been resized. An
-	// invalid rect clips everything away.
+	// The clip rectangle, in window coordinates (the framebuffer's, in
+	// units). The framebuffer's bounds always clip as well, also after it
+	// has been resized. An invalid rect clips everything away.
 			void				SetClipRect(BRect clip);
 			// Narrows the clip to a rect given in the caller's coordinates.
 			void				ConstrainClipRect(BRect localRect);

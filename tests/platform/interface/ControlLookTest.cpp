@@ -2,7 +2,8 @@
 /*
  * Key pixels of the R5 look: each expected position comes from the
  * documented geometry of the control, each colour from the tint table of
- * the panel grey (216).
+ * the panel grey (216). Every check runs at scales 1, 2 and 3, where a
+ * key pixel is the whole square of device pixels its unit covers.
  */
 
 
@@ -58,20 +59,58 @@ struct ExpectedPixel {
 };
 
 
-class ControlLookTest : public ::testing::Test {
+// What a unit shows when its device pixels disagree; matches no colour
+// the look draws.
+const rgb_color kMixed = {1, 2, 3, 0};
+
+
+class ControlLookTest : public ::testing::TestWithParam<int32> {
 protected:
 	void SetUp() override
 	{
-		ASSERT_EQ(fFramebuffer.SetSize(220, 70, kPanel), B_OK);
+		fScale = GetParam();
+		ASSERT_EQ(fFramebuffer.SetSize(220 * fScale, 70 * fScale, kPanel),
+			B_OK);
+		fFramebuffer.SetScale(fScale);
 		be_plain_font->GetHeight(&fPlain);
+	}
+
+	// The colour of the unit at (x, y): that of all its device pixels, or
+	// kMixed when they differ.
+	rgb_color UnitAt(float x, float y) const
+	{
+		int32 left = (int32)x * fScale;
+		int32 top = (int32)y * fScale;
+		rgb_color color = fFramebuffer.PixelAt(left, top);
+		for (int32 row = top; row < top + fScale; row++) {
+			for (int32 column = left; column < left + fScale; column++) {
+				if (fFramebuffer.PixelAt(column, row) != color)
+					return kMixed;
+			}
+		}
+		return color;
 	}
 
 	void Expect(const std::vector<ExpectedPixel>& pixels, const char* what)
 	{
 		for (const ExpectedPixel& pixel : pixels) {
-			EXPECT_EQ(fFramebuffer.PixelAt(pixel.x, pixel.y), pixel.color)
-				<< what << " at " << pixel.x << ", " << pixel.y;
+			EXPECT_EQ(UnitAt(pixel.x, pixel.y), pixel.color)
+				<< what << " at " << pixel.x << ", " << pixel.y << ", scale "
+				<< fScale;
 		}
+	}
+
+	// Pixels other than the panel grey, and the units they span.
+	int32 Ink(BRect* units) const
+	{
+		BRect extent;
+		int32 count = LookTest::CountOther(fFramebuffer, kPanel, &extent);
+		if (count > 0) {
+			*units = BRect(floorf(extent.left / fScale),
+				floorf(extent.top / fScale), floorf(extent.right / fScale),
+				floorf(extent.bottom / fScale));
+		}
+		return count;
 	}
 
 	// Darkest grey value anywhere in the framebuffer.
@@ -87,6 +126,7 @@ protected:
 		return darkest;
 	}
 
+	int32				fScale = 1;
 	Framebuffer			fFramebuffer;
 	Painter				fPainter{fFramebuffer};
 	BPrivate::PainterCanvas fCanvas{fPainter};
@@ -120,7 +160,7 @@ TEST(ControlLookTintTest, TintsOfThePanelGreyRoundToNearest)
 // #pragma mark - check box
 
 
-TEST_F(ControlLookTest, CheckBoxStates)
+TEST_P(ControlLookTest, CheckBoxStates)
 {
 	// The square is (1, 3, ceil(3 + a), ceil(5 + a)).
 	BRect box(1, 3, ceilf(3 + fPlain.ascent), ceilf(5 + fPlain.ascent));
@@ -173,7 +213,7 @@ TEST_F(ControlLookTest, CheckBoxStates)
 }
 
 
-TEST_F(ControlLookTest, FocusUnderlinesTheLabel)
+TEST_P(ControlLookTest, FocusUnderlinesTheLabel)
 {
 	// Label baseline (ceil(10 + a), 3 + ceil(a)), underline at 5 + ceil(a).
 	BPoint label = ControlLook::CheckBoxLabelPosition(*be_plain_font);
@@ -196,7 +236,7 @@ TEST_F(ControlLookTest, FocusUnderlinesTheLabel)
 }
 
 
-TEST_F(ControlLookTest, LabelsAreBlackOrDisabledGrey)
+TEST_P(ControlLookTest, LabelsAreBlackOrDisabledGrey)
 {
 	BPoint label = ControlLook::CheckBoxLabelPosition(*be_plain_font);
 	fLook.DrawLabel(fCanvas, label, "Enable Tavrel", *be_plain_font, kPanel,
@@ -246,7 +286,7 @@ struct SliderGeometry {
 }	// namespace
 
 
-TEST_F(ControlLookTest, SliderThumbSitsOnItsValue)
+TEST_P(ControlLookTest, SliderThumbSitsOnItsValue)
 {
 	SliderGeometry slider(fPlain, 199);
 	for (int32 value : {0, 20, 40}) {
@@ -286,7 +326,7 @@ TEST_F(ControlLookTest, SliderThumbSitsOnItsValue)
 }
 
 
-TEST_F(ControlLookTest, SliderFocusMarkAndDisabledThumb)
+TEST_P(ControlLookTest, SliderFocusMarkAndDisabledThumb)
 {
 	SliderGeometry slider(fPlain, 199);
 	BRect thumb = slider.Thumb(20, 0, 40);
@@ -311,7 +351,7 @@ TEST_F(ControlLookTest, SliderFocusMarkAndDisabledThumb)
 }
 
 
-TEST_F(ControlLookTest, SliderBarEdgesAndFill)
+TEST_P(ControlLookTest, SliderBarEdgesAndFill)
 {
 	SliderGeometry slider(fPlain, 199);
 	BRect bar = slider.bar;
@@ -334,7 +374,7 @@ TEST_F(ControlLookTest, SliderBarEdgesAndFill)
 }
 
 
-TEST_F(ControlLookTest, SliderHashMarksAreEvenlySpaced)
+TEST_P(ControlLookTest, SliderHashMarksAreEvenlySpaced)
 {
 	SliderGeometry slider(fPlain, 199);
 	const int32 kCount = 5;
@@ -353,8 +393,8 @@ TEST_F(ControlLookTest, SliderHashMarksAreEvenlySpaced)
 
 		for (float y = slider.bar.bottom + 1; y <= slider.bar.bottom + 6; y++) {
 			int32 darkCount = 0;
-			for (int32 x = 0; x < fFramebuffer.Width(); x++)
-				darkCount += fFramebuffer.PixelAt(x, y) == dark;
+			for (int32 x = 0; x < fFramebuffer.Width() / fScale; x++)
+				darkCount += UnitAt(x, y) == dark;
 			EXPECT_EQ(darkCount, kCount) << "row " << y;
 			for (float x : marks)
 				Expect({{x, y, dark}, {x + 1, y, light}}, "mark");
@@ -373,7 +413,7 @@ TEST_F(ControlLookTest, SliderHashMarksAreEvenlySpaced)
 }
 
 
-TEST_F(ControlLookTest, SliderLimitLabelsNeedBoth)
+TEST_P(ControlLookTest, SliderLimitLabelsNeedBoth)
 {
 	SliderGeometry slider(fPlain, 199);
 	float bottomRow = slider.bounds.bottom - ceilf(fPlain.ascent);
@@ -385,7 +425,7 @@ TEST_F(ControlLookTest, SliderLimitLabelsNeedBoth)
 	fLook.DrawSliderText(fCanvas, slider.bounds, "Acceleration Factor", NULL,
 		"Mix", "Max", *be_plain_font, kPanel, 0);
 	BRect ink;
-	ASSERT_GT(LookTest::CountOther(fFramebuffer, kPanel, &ink), 0);
+	ASSERT_GT(Ink(&ink), 0);
 	EXPECT_LE(ink.left, 1.0f);
 	EXPECT_LE(ink.top, ceilf(fPlain.ascent));
 	EXPECT_LE(ink.right, slider.bounds.right);
@@ -398,7 +438,7 @@ TEST_F(ControlLookTest, SliderLimitLabelsNeedBoth)
 // #pragma mark - box
 
 
-TEST_F(ControlLookTest, FancyBoxIsAGrooveAroundItsLabel)
+TEST_P(ControlLookTest, FancyBoxIsAGrooveAroundItsLabel)
 {
 	font_height bold;
 	be_bold_font->GetHeight(&bold);
@@ -428,14 +468,16 @@ TEST_F(ControlLookTest, FancyBoxIsAGrooveAroundItsLabel)
 		{0, top - 1, kPanel}}, "fancy");
 
 	// The label is black and starts at x = 10; columns 0 and 1 and the
-	// right end hold the border.
+	// right end hold the border. The text is in device pixels.
 	int32 darkest = 255;
 	int32 firstInk = 1000;
-	for (int32 y = 0; y <= labelBox.bottom + 3; y++) {
-		for (int32 x = 2; x < 148; x++) {
+	for (int32 y = 0; y < (labelBox.bottom + 4) * fScale; y++) {
+		for (int32 x = 2 * fScale; x < 148 * fScale; x++) {
 			rgb_color color = fFramebuffer.PixelAt(x, y);
-			if (color != kPanel && y != top && y != top + 1)
-				firstInk = std::min(firstInk, x);
+			if (color != kPanel && y / fScale != top
+				&& y / fScale != top + 1) {
+				firstInk = std::min(firstInk, x / fScale);
+			}
 			darkest = std::min(darkest, (int32)color.red);
 		}
 	}
@@ -445,7 +487,7 @@ TEST_F(ControlLookTest, FancyBoxIsAGrooveAroundItsLabel)
 }
 
 
-TEST_F(ControlLookTest, PlainBoxesSeparatorsAndNoBorder)
+TEST_P(ControlLookTest, PlainBoxesSeparatorsAndNoBorder)
 {
 	BRect bounds(0, 0, 150, 60);
 	fLook.DrawBox(fCanvas, bounds, B_PLAIN_BORDER, NULL, *be_bold_font,
@@ -471,7 +513,86 @@ TEST_F(ControlLookTest, PlainBoxesSeparatorsAndNoBorder)
 }
 
 
-TEST_F(ControlLookTest, LookLeavesThePainterAsItWas)
+namespace {
+
+
+// Draws what the look draws but its text, which alone is rasterised anew
+// at each scale.
+class ShapesOnlyCanvas : public BPrivate::PainterCanvas {
+public:
+	ShapesOnlyCanvas(Painter& painter)
+		:
+		PainterCanvas(painter)
+	{
+	}
+
+	void DrawString(const char*, BPoint, const BFont&) override
+	{
+	}
+};
+
+
+void
+DrawEveryPart(BPrivate::LookCanvas& canvas, const font_height& plain)
+{
+	const ControlLook& look = ControlLook::Default();
+	BRect box = ControlLook::CheckBoxFrame(*be_plain_font);
+	const uint32 kStates[] = {0, kOn, kClicked, kDisabled, kDisabled | kOn};
+	for (uint32 flags : kStates) {
+		look.DrawCheckBox(canvas, box, kPanel, flags);
+		box.OffsetBy(box.Width() + 3, 0);
+	}
+	look.DrawFocusUnderline(canvas, 90, 120, 14, kPanel, kFocused);
+
+	SliderGeometry slider(plain, 199);
+	BRect bar = slider.bar.OffsetByCopy(0, 12);
+	BRect thumb = ControlLook::SliderThumbFrame(bar, 0.3f);
+	look.DrawSliderBar(canvas, bar, thumb, ControlLook::SliderBarColor(kPanel),
+		&kRed, kPanel, 0);
+	look.DrawSliderHashMarks(canvas, bar, 5, ControlLook::kHashMarksBottom,
+		kPanel, 0);
+	look.DrawSliderThumb(canvas, thumb, bar, kPanel, 0);
+	look.DrawSliderFocusMark(canvas, thumb, kPanel, kFocused);
+	look.DrawSliderThumb(canvas, thumb.OffsetByCopy(100, 0), bar, kPanel,
+		kDisabled);
+	look.DrawBox(canvas, BRect(150, 2, 215, 66), B_FANCY_BORDER, "Keys",
+		*be_bold_font, kPanel, 0);
+	look.DrawBox(canvas, BRect(160, 20, 200, 40), B_PLAIN_BORDER, NULL,
+		*be_bold_font, kPanel, 0);
+}
+
+
+}	// namespace
+
+
+TEST_P(ControlLookTest, AwayFromTextEveryUnitIsItsUnscaledPixelGrown)
+{
+	Framebuffer unscaled;
+	ASSERT_EQ(unscaled.SetSize(220, 70, kPanel), B_OK);
+	Painter unscaledPainter(unscaled);
+	{
+		ShapesOnlyCanvas canvas(unscaledPainter);
+		DrawEveryPart(canvas, fPlain);
+	}
+	{
+		ShapesOnlyCanvas canvas(fPainter);
+		DrawEveryPart(canvas, fPlain);
+	}
+	// Alpha-blended shadows included: the same mix lands on every pixel
+	// of a unit.
+	int32 drawn = 0;
+	for (int32 y = 0; y < 70; y++) {
+		for (int32 x = 0; x < 220; x++) {
+			ASSERT_EQ(UnitAt(x, y), unscaled.PixelAt(x, y)) << x << ", " << y
+				<< ", scale " << fScale;
+			drawn += unscaled.PixelAt(x, y) != kPanel;
+		}
+	}
+	EXPECT_GT(drawn, 1000);
+}
+
+
+TEST_P(ControlLookTest, LookLeavesThePainterAsItWas)
 {
 	Painter painter(fFramebuffer);
 	painter.SetHighColor(kRed);
@@ -487,6 +608,9 @@ TEST_F(ControlLookTest, LookLeavesThePainterAsItWas)
 	EXPECT_EQ(painter.PenSize(), 3.0f);
 	EXPECT_FALSE(painter.AlphaBlending());
 }
+
+
+INSTANTIATE_TEST_SUITE_P(Scales, ControlLookTest, ::testing::Values(1, 2, 3));
 
 
 // #pragma mark - through a view

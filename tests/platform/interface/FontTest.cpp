@@ -234,6 +234,55 @@ TEST_P(FontInkTest, PiecesDrawnAtTheirWidthsMatchTheWhole)
 }
 
 
+TEST_P(FontInkTest, ScaledTextIsTheFaceRasterisedAtTheScaledSize)
+{
+	// Drawn at scale 2, the text is the face at twice the size, not the
+	// unscaled text grown; its pen still moves by the width in units.
+	const BFont& font = *GetParam();
+	const char* kText = "Toggle Keys";
+	Framebuffer scaled(800, 80);
+	scaled.SetScale(2);
+	scaled.Clear(kWhite);
+	Painter painter(scaled);
+	EXPECT_EQ(painter.DrawString(kText, BPoint(10, 25), font),
+		font.StringWidth(kText));
+
+	BFont doubled(font);
+	doubled.SetSize(font.Size() * 2);
+	Painter reference(fFramebuffer);
+	ASSERT_EQ(fFramebuffer.SetSize(800, 80, kWhite), B_OK);
+	reference.DrawString(kText, BPoint(20, 50), doubled);
+	for (int32 y = 0; y < 80; y++) {
+		for (int32 x = 0; x < 800; x++) {
+			ASSERT_EQ(scaled.PixelAt(x, y), fFramebuffer.PixelAt(x, y))
+				<< x << ", " << y;
+		}
+	}
+
+	// About twice as tall as at scale 1 (hinting snaps the two sizes
+	// apart by a few pixels), and with edges that do not fall on the
+	// squares of units.
+	Framebuffer unscaled(400, 40);
+	unscaled.Clear(kWhite);
+	Painter(unscaled).DrawString(kText, BPoint(10, 25), font);
+	BRect ink, unscaledInk;
+	ASSERT_GT(CountOther(scaled, kWhite, &ink), 0);
+	ASSERT_GT(CountOther(unscaled, kWhite, &unscaledInk), 0);
+	EXPECT_GT(ink.Height() + 1, 1.5f * (unscaledInk.Height() + 1));
+	EXPECT_LT(ink.Height() + 1, 2.5f * (unscaledInk.Height() + 1));
+	int32 split = 0;
+	for (int32 y = 0; y < 80; y += 2) {
+		for (int32 x = 0; x < 800; x += 2) {
+			rgb_color color = scaled.PixelAt(x, y);
+			split += scaled.PixelAt(x + 1, y) != color
+				|| scaled.PixelAt(x, y + 1) != color
+				|| scaled.PixelAt(x + 1, y + 1) != color;
+		}
+	}
+	EXPECT_GT(split, 20);
+}
+
+
 INSTANTIATE_TEST_SUITE_P(SystemFonts, FontInkTest,
 	::testing::Values(be_plain_font, be_bold_font, be_fixed_font));
 

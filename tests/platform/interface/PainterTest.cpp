@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
- * The painter's pixel rules, clipping and blending, the framebuffer's
- * dirty rect, and PNG output.
+ * The painter's pixel rules, clipping and blending, at scale 1 and on a
+ * framebuffer of scale 2 and 3; the framebuffer's dirty rect, and PNG
+ * output.
  */
 
 
@@ -10,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,145 @@ TEST_F(PainterTest, ExtremeInputsAreHarmless)
 	EXPECT_EQ(fFramebuffer.DirtyRect(), fFramebuffer.Bounds());
 	EXPECT_EQ(BPrivate::WritePng(fFramebuffer, BRect(-1e30f, 0, 1e30f, 1),
 		"/nonexistent-directory/x.png"), B_ENTRY_NOT_FOUND);
+}
+
+
+// #pragma mark - scale
+
+
+namespace {
+
+
+struct ShapeCase {
+	const char*					name;
+	std::function<void(Painter&)> draw;
+};
+
+
+const ShapeCase kShapes[] = {
+	{"fill", [](Painter& p) { p.FillRect(BRect(2, 3, 9, 7)); }},
+	{"fractional fill", [](Painter& p) {
+		p.FillRect(BRect(2.4f, 3.5f, 5.49f, 7.5f)); }},
+	{"horizontal line", [](Painter& p) {
+		p.StrokeLine(BPoint(1, 5), BPoint(20, 5)); }},
+	{"vertical line", [](Painter& p) {
+		p.StrokeLine(BPoint(4, 1), BPoint(4, 18)); }},
+	{"diagonal", [](Painter& p) {
+		p.StrokeLine(BPoint(1, 2), BPoint(17, 11)); }},
+	{"wide diagonal", [](Painter& p) {
+		p.SetPenSize(2);
+		p.StrokeLine(BPoint(3, 3), BPoint(12, 12));
+		p.StrokeLine(BPoint(3, 12), BPoint(12, 3)); }},
+	{"stroked rect", [](Painter& p) { p.StrokeRect(BRect(2, 2, 20, 15)); }},
+	{"wide stroked rect", [](Painter& p) {
+		p.SetPenSize(3);
+		p.StrokeRect(BRect(2, 2, 20, 15)); }},
+	{"ellipses", [](Painter& p) {
+		p.FillEllipse(BRect(1, 1, 14, 9));
+		p.StrokeEllipse(BRect(12, 8, 30, 22)); }},
+	{"pixel", [](Painter& p) { p.SetPixel(BPoint(7, 8)); }},
+	{"blended", [](Painter& p) {
+		p.SetAlphaBlending(true);
+		p.SetHighColor(make_color(0, 0, 0, 100));
+		p.FillRect(BRect(3, 3, 12, 12));
+		p.FillRect(BRect(8, 8, 16, 16)); }},
+	{"origin and clip", [](Painter& p) {
+		p.SetOrigin(BPoint(3, 2));
+		p.SetClipRect(BRect(5, 4, 17, 13));
+		p.FillRect(BRect(0, 0, 40, 40)); }},
+	{"narrowed clip", [](Painter& p) {
+		p.SetOrigin(BPoint(6, 1));
+		p.ConstrainClipRect(BRect(1, 1, 8, 30));
+		p.StrokeLine(BPoint(-5, 6), BPoint(30, 16)); }},
+	{"past the edges", [](Painter& p) {
+		p.FillRect(BRect(-10, 20, 40, 40)); }},
+};
+
+
+}	// namespace
+
+
+class ScaledPainterTest : public ::testing::TestWithParam<int32> {
+};
+
+
+TEST_P(ScaledPainterTest, ShapesCoverTheSquaresOfTheirUnits)
+{
+	int32 scale = GetParam();
+	for (const ShapeCase& shape : kShapes) {
+		Framebuffer unscaled(32, 24);
+		unscaled.Clear(kWhite);
+		Painter unscaledPainter(unscaled);
+		unscaledPainter.SetHighColor(kRed);
+		shape.draw(unscaledPainter);
+
+		Framebuffer scaled(32 * scale, 24 * scale);
+		scaled.SetScale(scale);
+		scaled.Clear(kWhite);
+		Painter painter(scaled);
+		painter.SetHighColor(kRed);
+		shape.draw(painter);
+
+		ASSERT_GT(CountOther(unscaled, kWhite), 0) << shape.name;
+		for (int32 y = 0; y < scaled.Height(); y++) {
+			for (int32 x = 0; x < scaled.Width(); x++) {
+				ASSERT_EQ(scaled.PixelAt(x, y),
+					unscaled.PixelAt(x / scale, y / scale))
+					<< shape.name << " at " << x << ", " << y;
+			}
+		}
+	}
+}
+
+
+TEST_P(ScaledPainterTest, AUnitLineIsScalePixelsWideAndAllIsInUnits)
+{
+	int32 scale = GetParam();
+	Framebuffer framebuffer(32 * scale, 24 * scale);
+	framebuffer.SetScale(scale);
+	framebuffer.Clear(kWhite);
+	framebuffer.ClearDirty();
+	Painter painter(framebuffer);
+	painter.SetHighColor(kRed);
+	// The clip and its bounds are the window's coordinates, in units.
+	EXPECT_EQ(painter.ClipRect(), BRect(0, 0, 31, 23));
+
+	painter.StrokeLine(BPoint(2, 5), BPoint(9, 5));
+	BRect extent;
+	EXPECT_EQ(CountOther(framebuffer, kWhite, &extent), 8 * scale * scale);
+	BRect device(2 * scale, 5 * scale, 10 * scale - 1, 6 * scale - 1);
+	EXPECT_EQ(extent, device);
+	// What changed is said in device pixels, which is what a display shows.
+	EXPECT_EQ(framebuffer.DirtyRect(), device);
+
+	// A framebuffer that ends inside a unit still shows that unit's part.
+	Framebuffer odd(10 * scale + 1, 4 * scale);
+	odd.SetScale(scale);
+	odd.Clear(kWhite);
+	Painter oddPainter(odd);
+	oddPainter.SetHighColor(kRed);
+	EXPECT_EQ(oddPainter.ClipRect(), BRect(0, 0, 10, 3));
+	oddPainter.FillRect(BRect(0, 0, 100, 100));
+	EXPECT_EQ(CountOther(odd, kWhite), odd.Width() * odd.Height());
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledPainterTest, ::testing::Values(2, 3));
+
+
+TEST(FramebufferTest, ScaleIsOneToThree)
+{
+	Framebuffer framebuffer(4, 4);
+	EXPECT_EQ(framebuffer.Scale(), 1);
+	for (int32 scale : {2, 3, 1}) {
+		framebuffer.SetScale(scale);
+		EXPECT_EQ(framebuffer.Scale(), scale);
+	}
+	for (int32 bad : {0, 4, -2}) {
+		framebuffer.SetScale(2);
+		framebuffer.SetScale(bad);
+		EXPECT_EQ(framebuffer.Scale(), 1) << bad;
+	}
 }
 
 

@@ -9,6 +9,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include <DisplayScale.h>
 #include <DriverQueries.h>
 #include <InputChannel.h>
 #include <InterfaceDefs.h>
@@ -30,6 +33,7 @@ const bigtime_t kQueryTimeout = 10000000;
 HeadlessBackend::HeadlessBackend(DisplayClient& client)
 	:
 	fClient(client),
+	fScale(std::max(display_scale_setting(), kMinDisplayScale)),
 	fScreenFrame(ParseScreenSize(getenv("LIBBE_SCREEN"))),
 	fInputPort(-1),
 	fInitStatus(B_OK),
@@ -275,8 +279,10 @@ HeadlessBackend::_ReadInput()
 void
 HeadlessBackend::_HandleRequest(int32 code, const InputRequest& request)
 {
+	// Other processes speak the kit's units, as its answers (frames) do;
+	// the kit takes this display's events in its device pixels.
 	DisplayEvent event;
-	event.where = BPoint(request.x, request.y);
+	event.where = scale_to_device(BPoint(request.x, request.y), fScale);
 	event.buttons = request.buttons;
 	event.modifiers = request.modifiers;
 	event.clicks = request.clicks > 0 ? request.clicks : 1;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
  * A display without a screen: windows keep their pixels in memory, the
- * screen has the size LIBBE_SCREEN gives, and input comes only from the
+ * screen has the size LIBBE_SCREEN gives (in device pixels, at the scale
+ * LIBBE_SCALE gives, 1 by default), and input comes only from the
  * kit's own test driver or, when LIBBE_INPUT names a port, from other
  * processes through that port, which a thread of the backend's own
  * ("headless input") reads between Start() and Stop().
@@ -38,6 +39,7 @@ public:
 	virtual	const char*			Name() const { return "headless"; }
 	virtual	status_t			Start();
 	virtual	void				Stop();
+	virtual	int32				Scale() { return fScale; }
 	virtual	BRect				ScreenFrame();
 
 	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
@@ -83,6 +85,7 @@ private:
 									status_t status, BRect frame = BRect());
 
 			DisplayClient&		fClient;
+			int32				fScale;
 			BRect				fScreenFrame;
 			std::string			fScreenshotPath;
 			port_id				fInputPort;

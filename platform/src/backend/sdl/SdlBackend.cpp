@@ -18,6 +18,7 @@
 
 #include <OS.h>
 
+#include <DisplayScale.h>
 #include <Framebuffer.h>
 
 #include "SdlConnection.h"
@@ -68,6 +69,7 @@ SdlBackend::SdlBackend(DisplayClient& client)
 	fStarted(false),
 	fStartStatus(B_NO_INIT),
 	fStartsAhead(false),
+	fScale(1),
 	fScreenFrame(0, 0, 1023, 767),
 	fWakeEventType(0),
 	fXConnection(-1),
@@ -118,8 +120,12 @@ SdlBackend::Init()
 	// asked in the meantime. With another window system chosen, only SDL
 	// can tell, so Start() waits for it.
 	const char* driver = getenv("SDL_VIDEODRIVER");
+	double xftDpi = 0.0;
 	bool known = (driver == NULL || strcmp(driver, "x11") == 0)
-		&& X11DisplayReachable();
+		&& X11DisplayReachable(&xftDpi);
+	fScale = display_scale_setting();
+	if (fScale == 0)
+		fScale = display_scale_for_dpi(xftDpi);
 	if (!known && driver == NULL) {
 		const char* wayland = getenv("WAYLAND_DISPLAY");
 		if (wayland == NULL || wayland[0] == '\0')

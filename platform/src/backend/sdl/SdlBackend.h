@@ -52,6 +52,8 @@ public:
 	// Starts the display thread, on which SDL comes up.
 	virtual	status_t			Start();
 	virtual	void				Stop();
+	// LIBBE_SCALE, else the desktop's own (X11: Xft.dpi), else 1.
+	virtual	int32				Scale() { return fScale; }
 	virtual	BRect				ScreenFrame();
 
 	virtual	status_t			OpenWindow(host_window_id window, BRect frame,
@@ -139,6 +141,7 @@ private:
 			status_t			fStartStatus;
 			// Whether Start() returns before SDL is up (see Init()).
 			bool				fStartsAhead;
+			int32				fScale;
 			BRect				fScreenFrame;
 			std::map<host_window_id, Staging> fStaging;
 			uint32				fWakeEventType;

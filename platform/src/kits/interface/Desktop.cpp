@@ -4,11 +4,13 @@
  */
 #include "Desktop.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include <Window.h>
 
 #include <AppIcon.h>
+#include <DisplayScale.h>
 
 
 namespace BPrivate {
@@ -84,6 +87,7 @@ DisplayStatusText(const char* name, status_t status)
 
 Desktop::Desktop()
 	:
+	fScale(1),
 	fNextWindowID(1),
 	fButtons(0),
 	fPointerGrab(kNoHostWindow)
@@ -150,6 +154,8 @@ Desktop::_OpenBackend()
 		DisplayFailure(line.c_str());
 	}
 
+	// Asked once: windows size their framebuffers by it from now on.
+	fScale = std::clamp(fBackend->Scale(), kMinDisplayScale, kMaxDisplayScale);
 	atexit(_StopAtExit);
 }
 
@@ -166,7 +172,22 @@ Desktop::_StopAtExit()
 BRect
 Desktop::ScreenFrame()
 {
-	return fBackend->ScreenFrame();
+	return screen_from_device(fBackend->ScreenFrame(), fScale);
+}
+
+
+void
+Desktop::MoveHostWindow(host_window_id id, BPoint leftTop)
+{
+	fBackend->MoveWindow(id, scale_to_device(leftTop, fScale));
+}
+
+
+void
+Desktop::ResizeHostWindow(host_window_id id, float width, float height)
+{
+	fBackend->ResizeWindow(id, scale_to_device(width, fScale),
+		scale_to_device(height, fScale));
 }
 
 
@@ -184,7 +205,8 @@ Desktop::AddWindow(BWindow* window, BRect frame)
 		fWindows.push_back({window, BMessenger(window), id, frame, false,
 			false});
 	}
-	fBackend->OpenWindow(id, frame, window->Title(), window->Flags());
+	fBackend->OpenWindow(id, scale_to_device(frame, fScale), window->Title(),
+		window->Flags());
 	// Made now, while the process is still small, so that reading the
 	// executable (unless the application already did) and converting the
 	// icon do not add to the peak the fonts and framebuffers make later.
@@ -344,10 +366,16 @@ Desktop::_FrontWindow()
 
 
 Desktop::WindowEntry*
-Desktop::_WindowAt(BPoint where)
+Desktop::_WindowAt(BPoint where, bool devicePixels)
 {
 	for (WindowEntry& entry : fWindows) {
-		if (entry.visible && entry.frame.Contains(where))
+		if (!entry.visible)
+			continue;
+		// A device pixel belongs to the window whose pixels it is, also
+		// in the last column of a unit that the window's frame ends on.
+		BRect frame = devicePixels ? scale_to_device(entry.frame, fScale)
+			: entry.frame;
+		if (frame.Contains(where))
 			return &entry;
 	}
 	return NULL;
@@ -373,8 +401,9 @@ Desktop::_MoveToFront(WindowEntry* entry,
 // #pragma mark - Input
 
 
+// event in units; where is its position in the window's coordinates.
 static void
-DisplayEventToMessage(const DisplayEvent& event, BPoint windowLeftTop,
+DisplayEventToMessage(const DisplayEvent& event, BPoint where,
 	bigtime_t when, BMessage& message)
 {
 	message.AddInt64("when", when);
@@ -384,7 +413,7 @@ DisplayEventToMessage(const DisplayEvent& event, BPoint windowLeftTop,
 		case kPointerMoved:
 			message.what = event.kind == kPointerDown ? B_MOUSE_DOWN
 				: event.kind == kPointerUp ? B_MOUSE_UP : B_MOUSE_MOVED;
-			message.AddPoint("where", event.where - windowLeftTop);
+			message.AddPoint("where", where);
 			message.AddPoint("screen_where", event.where);
 			message.AddInt32("buttons", (int32)event.buttons);
 			message.AddInt32("modifiers", (int32)event.modifiers);
@@ -426,6 +455,26 @@ DisplayEventToMessage(const DisplayEvent& event, BPoint windowLeftTop,
 void
 Desktop::DispatchEvent(const DisplayEvent& event)
 {
+	_Dispatch(event, true);
+}
+
+
+void
+Desktop::DispatchDriverEvent(const DisplayEvent& event)
+{
+	_Dispatch(event, false);
+}
+
+
+void
+Desktop::_Dispatch(const DisplayEvent& hostEvent, bool devicePixels)
+{
+	// At scale 1 device pixels are units, and nothing is converted.
+	bool scaled = devicePixels && fScale != 1;
+	DisplayEvent event = hostEvent;
+	if (scaled)
+		event.where = BPoint(event.where.x / fScale, event.where.y / fScale);
+
 	bigtime_t when = event.when != 0 ? event.when : system_time();
 	BMessenger target;
 	BPoint windowLeftTop;
@@ -447,7 +496,8 @@ Desktop::DispatchEvent(const DisplayEvent& event)
 				if (entry == NULL && fPointerGrab != kNoHostWindow)
 					entry = _EntryFor(fPointerGrab);
 				if (entry == NULL)
-					entry = _WindowAt(event.where);
+					entry = _WindowAt(scaled ? hostEvent.where : event.where,
+						scaled);
 				// A pressed button keeps the pointer with its window, as a
 				// drag that leaves the window still belongs to it.
 				if (event.kind == kPointerDown && entry != NULL)
@@ -498,8 +548,16 @@ Desktop::DispatchEvent(const DisplayEvent& event)
 			return;
 	}
 
+	// A host's pointer is on a device pixel, which lies in one unit of
+	// the window: the one whose square of pixels holds it.
+	BPoint where = event.where - windowLeftTop;
+	if (scaled) {
+		BPoint corner = scale_to_device(windowLeftTop, fScale);
+		where = BPoint(floorf((hostEvent.where.x - corner.x) / fScale),
+			floorf((hostEvent.where.y - corner.y) / fScale));
+	}
 	BMessage message;
-	DisplayEventToMessage(event, windowLeftTop, when, message);
+	DisplayEventToMessage(event, where, when, message);
 	target.SendMessage(&message, (BHandler*)NULL, 1000000);
 }
 

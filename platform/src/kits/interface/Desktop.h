@@ -4,6 +4,10 @@
  * once per process, keeps the list of windows in front-to-back order, and
  * turns the backend's events into messages for the windows. What a driver
  * asks about the windows is DriverQueries' job.
+ *
+ * It is also where units meet device pixels: the kit's frames, corners and
+ * points are units, a backend's are device pixels (DisplayBackend.h), and
+ * everything that crosses between the two is converted here.
  */
 #ifndef DESKTOP_H
 #define DESKTOP_H
@@ -35,7 +39,16 @@ public:
 	static	uint32				CurrentModifiers();
 
 			DisplayBackend&		Backend() { return *fBackend; }
+	// Device pixels per unit, 1 to 3, as the backend chose it on start.
+			int32				Scale() const { return fScale; }
+	// The main screen in units.
 			BRect				ScreenFrame();
+
+	// The window's corner and coordinate size in units, for the backend.
+			void				MoveHostWindow(host_window_id id,
+									BPoint leftTop);
+			void				ResizeHostWindow(host_window_id id,
+									float width, float height);
 
 	// Bookkeeping the windows do; all of these are cheap and never block
 	// on a window.
@@ -59,8 +72,11 @@ public:
 	// without one.
 			status_t			GetFrontWindowFrame(BRect* frame);
 
-	// DisplayClient
+	// DisplayClient: positions in the host's device pixels.
 	virtual	void				DispatchEvent(const DisplayEvent& event);
+	// The same for the kit's own drivers (the test driver, the driver
+	// queries), whose positions are already in units.
+			void				DispatchDriverEvent(const DisplayEvent& event);
 
 private:
 			struct WindowEntry {
@@ -76,17 +92,20 @@ private:
 								~Desktop() = default;
 
 			void				_OpenBackend();
+			void				_Dispatch(const DisplayEvent& event,
+									bool devicePixels);
 	static	void				_StopAtExit();
 			WindowEntry*		_EntryFor(const BWindow* window);
 			WindowEntry*		_EntryFor(host_window_id id);
 			WindowEntry*		_FrontWindow();
-			WindowEntry*		_WindowAt(BPoint where);
+			WindowEntry*		_WindowAt(BPoint where, bool devicePixels);
 			void				_MoveToFront(WindowEntry* entry,
 									std::vector<BMessenger>& deactivated);
 
 			std::mutex			fLock;
 			std::unique_ptr<DisplayBackend> fBackend;
 			std::vector<WindowEntry> fWindows;
+			int32				fScale;
 			host_window_id		fNextWindowID;
 			BPoint				fPointer;
 			uint32				fButtons;

@@ -143,13 +143,13 @@ DriverQueries::ClickView(const char* name, bigtime_t timeout)
 		floorf((frame.top + frame.bottom) / 2));
 	Desktop& desktop = Desktop::Default();
 	event.kind = kPointerMoved;
-	desktop.DispatchEvent(event);
+	desktop.DispatchDriverEvent(event);
 	event.kind = kPointerDown;
 	event.buttons = B_PRIMARY_MOUSE_BUTTON;
-	desktop.DispatchEvent(event);
+	desktop.DispatchDriverEvent(event);
 	event.kind = kPointerUp;
 	event.buttons = 0;
-	desktop.DispatchEvent(event);
+	desktop.DispatchDriverEvent(event);
 	return B_OK;
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include <DisplayScale.h>
+
 
 namespace BPrivate {
 
@@ -25,7 +27,8 @@ static const int32 kMaxDimension = 16384;
 Framebuffer::Framebuffer()
 	:
 	fWidth(0),
-	fHeight(0)
+	fHeight(0),
+	fScale(1)
 {
 }
 
@@ -33,7 +36,8 @@ Framebuffer::Framebuffer()
 Framebuffer::Framebuffer(int32 width, int32 height)
 	:
 	fWidth(0),
-	fHeight(0)
+	fHeight(0),
+	fScale(1)
 {
 	SetSize(width, height);
 }
@@ -53,6 +57,14 @@ Framebuffer::SetSize(int32 width, int32 height, rgb_color fill)
 	if (width > 0 && height > 0)
 		_Touch(0, 0, width - 1, height - 1);
 	return B_OK;
+}
+
+
+void
+Framebuffer::SetScale(int32 scale)
+{
+	fScale = scale >= kMinDisplayScale && scale <= kMaxDisplayScale
+		? scale : 1;
 }
 
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 /*
- * The painter works in whole device pixels: every coordinate is rounded
- * once, on entry, and all shapes are then spans of pixels clipped to one
- * rectangle. That keeps the pixel rules exact and the code short.
+ * The painter works in whole units: every coordinate is rounded once, on
+ * entry, and all shapes are then spans of units clipped to one rectangle.
+ * That keeps the pixel rules exact and the code short. Only the last step,
+ * writing a span, turns units into device pixels, so a scaled shape is
+ * exactly the unscaled one, each pixel grown to a square. Text alone is
+ * drawn in device pixels, from glyphs rasterised at the scaled size.
  */
 
 
@@ -374,22 +377,34 @@ Painter::DrawString(const char* string, int32 length, BPoint baseline,
 	if (string == NULL || length <= 0)
 		return 0.0f;
 
+	// The baseline lies on the top edge of the unit row it names, and the
+	// pen starts at the left edge of its column: in device pixels, the
+	// first pixel row and column of that unit.
+	int32 scale = fTarget.Scale();
 	TextTarget target;
 	target.painter = this;
 	target.framebuffer = &fTarget;
-	target.x = _X(baseline.x);
-	target.y = _Y(baseline.y);
+	target.x = _X(baseline.x) * scale;
+	target.y = _Y(baseline.y) * scale;
 	BRect clip = ClipRect();
-	target.clipLeft = (int32)clip.left;
-	target.clipTop = (int32)clip.top;
-	target.clipRight = clip.IsValid() ? (int32)clip.right : -1;
-	target.clipBottom = clip.IsValid() ? (int32)clip.bottom : -1;
+	target.clipLeft = (int32)clip.left * scale;
+	target.clipTop = (int32)clip.top * scale;
+	target.clipRight = clip.IsValid() ? (int32)clip.right * scale + scale - 1
+		: -1;
+	target.clipBottom = clip.IsValid()
+		? (int32)clip.bottom * scale + scale - 1 : -1;
 	target.color = fHigh;
 	target.alpha = fBlend ? fHigh.alpha : 255;
 
 	bool antialiased = (font.Flags() & B_DISABLE_ANTIALIASING) == 0;
-	return (float)FontEngine::Default().VisitGlyphs(FontAccess::FaceID(font),
-		font.Size(), antialiased, string, length, draw_glyph, &target);
+	int32 advance = FontEngine::Default().VisitGlyphs(FontAccess::FaceID(font),
+		font.Size() * scale, antialiased, string, length, draw_glyph, &target);
+	// Hinted at the larger size, the glyphs may advance a pixel or two
+	// more or less than scale times the unscaled width; the caller's pen
+	// moves by the width in units all the same.
+	if (scale != 1)
+		return font.StringWidth(string, length);
+	return (float)advance;
 }
 
 
@@ -415,6 +430,14 @@ Painter::_Span(int32 left, int32 top, int32 right, int32 bottom)
 {
 	if (!_Clip(left, top, right, bottom))
 		return;
+
+	int32 scale = fTarget.Scale();
+	if (scale != 1) {
+		left *= scale;
+		top *= scale;
+		right = std::min(right * scale + scale - 1, fTarget.Width() - 1);
+		bottom = std::min(bottom * scale + scale - 1, fTarget.Height() - 1);
+	}
 
 	if (!fBlend || fHigh.alpha == 255) {
 		fTarget.FillRect(left, top, right, bottom, fHigh);
@@ -447,10 +470,13 @@ Painter::_Clip(int32& left, int32& top, int32& right, int32& bottom) const
 		right = std::min(right, (int32)fClip.right);
 		bottom = std::min(bottom, (int32)fClip.bottom);
 	}
+	// The framebuffer's bounds in units; a partial unit at the edge still
+	// counts, and the device pixels are clipped again when written.
+	int32 scale = fTarget.Scale();
 	left = std::max(left, (int32)0);
 	top = std::max(top, (int32)0);
-	right = std::min(right, fTarget.Width() - 1);
-	bottom = std::min(bottom, fTarget.Height() - 1);
+	right = std::min(right, (fTarget.Width() + scale - 1) / scale - 1);
+	bottom = std::min(bottom, (fTarget.Height() + scale - 1) / scale - 1);
 	return left <= right && top <= bottom;
 }
 

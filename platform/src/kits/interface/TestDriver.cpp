@@ -30,7 +30,7 @@ SendPointer(int32 kind, BPoint where, uint32 buttons, uint32 modifiers)
 	event.where = where;
 	event.buttons = buttons;
 	event.modifiers = modifiers;
-	Desktop::Default().DispatchEvent(event);
+	Desktop::Default().DispatchDriverEvent(event);
 }
 
 
@@ -84,11 +84,11 @@ TestDriver::_Key(const char* key, bool down, bool up)
 	memcpy(event.bytes, request.bytes, sizeof(event.bytes));
 	if (down) {
 		event.kind = kKeyDown;
-		Desktop::Default().DispatchEvent(event);
+		Desktop::Default().DispatchDriverEvent(event);
 	}
 	if (up) {
 		event.kind = kKeyUp;
-		Desktop::Default().DispatchEvent(event);
+		Desktop::Default().DispatchDriverEvent(event);
 	}
 	return B_OK;
 }
@@ -120,7 +120,7 @@ TestDriver::Close()
 {
 	DisplayEvent event;
 	event.kind = kCloseRequested;
-	Desktop::Default().DispatchEvent(event);
+	Desktop::Default().DispatchDriverEvent(event);
 }
 
 

@@ -654,7 +654,7 @@ BWindow::MoveTo(float x, float y)
 	// A host window stays where it was rather than being handed a position
 	// no window system can take.
 	if (isfinite(x) && isfinite(y))
-		Desktop::Default().Backend().MoveWindow(fHostWindow, fFrame.LeftTop());
+		Desktop::Default().MoveHostWindow(fHostWindow, fFrame.LeftTop());
 
 	BMessage moved(B_WINDOW_MOVED);
 	moved.AddPoint("where", fFrame.LeftTop());
@@ -685,7 +685,7 @@ BWindow::ResizeTo(float width, float height)
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
 	_FrameChanged();
-	Desktop::Default().Backend().ResizeWindow(fHostWindow, width, height);
+	Desktop::Default().ResizeHostWindow(fHostWindow, width, height);
 	_ResizeFramebuffer();
 	fTopView->_SetFrame(Bounds());
 	_Invalidate(Bounds());
@@ -913,14 +913,20 @@ BWindow::Workspaces() const
 void
 BWindow::_ResizeFramebuffer()
 {
+	// In device pixels: a unit is a square of scale x scale of them. A
+	// window too large for that keeps what fits.
+	int32 scale = Desktop::Default().Scale();
 	float width = fWidth + 1;
 	float height = fHeight + 1;
 	if (!(width >= 0) || width > kMaxFramebufferSide)
 		width = 0;
 	if (!(height >= 0) || height > kMaxFramebufferSide)
 		height = 0;
+	width = std::min(width * scale, kMaxFramebufferSide);
+	height = std::min(height * scale, kMaxFramebufferSide);
 	fFramebuffer->SetSize((int32)width, (int32)height,
 		ui_color(B_PANEL_BACKGROUND_COLOR));
+	fFramebuffer->SetScale(scale);
 }
 
 
