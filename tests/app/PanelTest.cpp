@@ -19,15 +19,12 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <Font.h>
 #include <InputChannel.h>
 #include <OS.h>
 
-#include <ControlLook.h>
-
 #include "PanelHarness.h"
+#include "PanelPicture.h"
 #include "ScratchDirectory.h"
 
 
@@ -603,77 +600,6 @@ TEST_F(PanelTest, MovingTheWindowSendsNothingAndClosingKeepsTheNewCorner)
 // #pragma mark - scale
 
 
-namespace {
-
-
-struct Picture {
-	uint32				width = 0;
-	uint32				height = 0;
-	std::vector<uint8>	rgb;
-
-	uint32 At(int32 x, int32 y) const
-	{
-		if (x < 0 || y < 0 || (uint32)x >= width || (uint32)y >= height)
-			return 0xffffffff;
-		const uint8* pixel = &rgb[((size_t)y * width + x) * 3];
-		return (uint32)pixel[0] << 16 | (uint32)pixel[1] << 8 | pixel[2];
-	}
-};
-
-
-bool
-ReadPicture(const std::string& path, Picture& picture)
-{
-	png_image image = {};
-	image.version = PNG_IMAGE_VERSION;
-	if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
-		return false;
-	image.format = PNG_FORMAT_RGB;
-	picture.rgb.resize(PNG_IMAGE_SIZE(image));
-	picture.width = image.width;
-	picture.height = image.height;
-	return png_image_finish_read(&image, NULL, picture.rgb.data(), 0, NULL)
-		!= 0;
-}
-
-
-// Where the panel draws text, in window coordinates: right of each check
-// box's square, the box's label, the slider's rows above and below the
-// bar. Everything else is shapes.
-std::vector<BRect>
-TextAreas(const std::map<std::string, BRect>& views)
-{
-	font_height plain;
-	be_plain_font->GetHeight(&plain);
-	std::vector<BRect> areas;
-	BRect square = BPrivate::ControlLook::CheckBoxFrame(*be_plain_font);
-	for (const char* box : {"Enable Tavrel", "Shift", "Option", "Control",
-			"Menu", "Command"}) {
-		BRect frame = views.at(box);
-		areas.push_back(BRect(frame.left + square.right + 1, frame.top,
-			frame.right, frame.bottom));
-	}
-	// The label's frame ends on its baseline; the descenders go below.
-	font_height bold;
-	be_bold_font->GetHeight(&bold);
-	BRect box = views.at("Toggle Keys");
-	BRect label = BPrivate::ControlLook::BoxLabelFrame("Toggle Keys",
-		*be_bold_font).OffsetByCopy(box.LeftTop());
-	label.bottom += ceilf(bold.descent);
-	areas.push_back(label);
-	BRect slider = views.at("Acceleration Factor");
-	float textHeight = ceilf(plain.ascent) + ceilf(plain.descent);
-	float barTop = slider.top + 6 + textHeight + 4;
-	areas.push_back(BRect(slider.left, slider.top, slider.right, barTop - 5));
-	areas.push_back(BRect(slider.left, barTop + 6 + 7, slider.right,
-		slider.bottom));
-	return areas;
-}
-
-
-}	// namespace
-
-
 class PanelScaleTest : public PanelTest,
 	public ::testing::WithParamInterface<int32> {
 protected:
@@ -693,9 +619,8 @@ protected:
 	{
 		BRect window = WindowFrame();
 		std::map<std::string, BRect> views;
-		for (const char* name : {"Enable Tavrel", "Shift", "Option", "Control",
-				"Menu", "Command", "Toggle Keys", "Acceleration Factor"}) {
-			views[name] = ViewFrame(name).OffsetByCopy(-window.left,
+		for (const std::string& name : PanelViewNames()) {
+			views[name] = ViewFrame(name.c_str()).OffsetByCopy(-window.left,
 				-window.top);
 		}
 		return views;
@@ -730,24 +655,10 @@ TEST_P(PanelScaleTest, DrawsEachUnitAsASquareOfPixelsAndKeepsToUnits)
 	Picture scaled = Screenshot("scaled");
 	ASSERT_EQ(scaled.width, (uint32)(w + 1) * scale);
 	ASSERT_EQ(scaled.height, (uint32)(h + 1) * scale);
-	std::vector<BRect> text = TextAreas(unscaledViews);
-	int32 compared = 0;
-	for (int32 y = 0; y <= h; y++) {
-		for (int32 x = 0; x <= w; x++) {
-			bool inText = false;
-			for (const BRect& area : text)
-				inText = inText || area.Contains(BPoint(x, y));
-			if (inText)
-				continue;
-			compared++;
-			for (int32 i = 0; i < scale * scale; i++) {
-				ASSERT_EQ(scaled.At(x * scale + i % scale,
-						y * scale + i / scale), unscaled.At(x, y))
-					<< "unit " << x << ", " << y << " at scale " << scale;
-			}
-		}
-	}
-	EXPECT_GT(compared, (w + 1) * (h + 1) / 2);
+	std::string difference;
+	int32 compared = CompareUnits(scaled, unscaled, scale,
+		PanelTextAreas(unscaledViews), &difference);
+	EXPECT_GT(compared, (w + 1) * (h + 1) / 2) << difference;
 
 	// Clicks and moves from outside are in units, as the frames are.
 	BRect menu = unscaledViews["Menu"];
