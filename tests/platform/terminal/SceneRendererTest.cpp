@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 /*
- * Drawing scenes into cells: controls land in the cells their frames
- * cover, texts stop before the next control, focus and the disabled look
- * show as attributes, and a cell the user presses maps back to a point
- * that the kit finds the same control under.
+ * Drawing scenes into cells: the window with its tab, close box and
+ * border, controls in the cells their frames cover, texts that stop before
+ * the next control, focus and the disabled look as attributes, and a cell
+ * the user presses mapped back to a point that the kit finds the same
+ * control under.
  */
+#include <math.h>
+
+#include <Window.h>
+
 #include <gtest/gtest.h>
 
 #include "SceneRenderer.h"
@@ -20,19 +25,20 @@ const host_window_id kWindow = 7;
 
 
 SceneItem
-CheckBox(BRect frame, const char* label, int32 value)
+CheckBox(BRect frame, const char* label, int32 value, int32 parent = -1)
 {
 	SceneItem item;
 	item.kind = kSceneCheckBox;
 	item.frame = frame;
 	item.label = label;
 	item.value = value;
+	item.parent = parent;
 	return item;
 }
 
 
 // A slider laid out as the kit lays out the panel's: label row, bar, marks
-// below it and the limit labels at the bottom, 52 pixels high.
+// below it and the limit labels at the bottom, 52 units high.
 SceneItem
 Slider(BRect frame, float position)
 {
@@ -44,7 +50,7 @@ Slider(BRect frame, float position)
 	item.maximum = 40;
 	item.position = position;
 	item.value = (int32)(position * 40);
-	item.bar = BRect(frame.left + 9, frame.top + 23, frame.right - 9,
+	item.bar = BRect(frame.left + 8, frame.top + 23, frame.right - 8,
 		frame.top + 29);
 	item.hashMarkCount = 5;
 	item.hashMarksBelow = true;
@@ -59,17 +65,24 @@ protected:
 	SceneRendererTest()
 		:
 		fGrid(80, 24),
-		// Content at cell (10, 3): exactly on cell edges.
-		fFrame(80, 48, 80 + 199, 48 + 175)
+		// Content from cell (10, 3), on the screen's cells: columns 10 to
+		// 43, rows 3 to 17.
+		fFrame(60, 36, 60 + 203, 36 + 175)
 	{
 		fScene.title = "Tavrel Settings";
 		fScene.active = true;
+		fScene.bounds = BRect(0, 0, fFrame.Width(), fFrame.Height());
+	}
+
+	SceneLayout Layout() const
+	{
+		return SceneLayout(fScene, WindowCells(fFrame, fScale));
 	}
 
 	void Draw()
 	{
 		fGrid.Clear();
-		SceneRenderer::Draw(fGrid, kWindow, fFrame, fScene);
+		SceneRenderer::Draw(fGrid, kWindow, Layout(), fScene);
 	}
 
 	// The column where text starts on row, or -1.
@@ -85,6 +98,7 @@ protected:
 
 	CellGrid			fGrid;
 	BRect				fFrame;
+	CellScale			fScale;
 	WindowScene			fScene;
 };
 
@@ -92,74 +106,101 @@ protected:
 }	// namespace
 
 
-TEST(CellGeometryTest, PixelsMapToCellsOfEightBySixteen)
+TEST_F(SceneRendererTest, AWindowHasItsTabInTheTopEdgeAndABorderAllAround)
 {
 	const struct {
-		float	x;
-		float	y;
-		int32	column;
-		int32	row;
+		bool		active;
+		bool		closable;
+		int32		look;
+		int32		titleColumn;	// -1: no tab
 	} kCases[] = {
-		{0, 0, 0, 0},
-		{7.9f, 15.9f, 0, 0},
-		{8, 16, 1, 1},
-		{639, 383, 79, 23},
-		{-1, -1, -1, -1},
-		{-8, -16, -1, -1},
-		{-9, -17, -2, -2},
+		{true, true, B_TITLED_WINDOW_LOOK, 13},
+		{false, true, B_DOCUMENT_WINDOW_LOOK, 13},
+		{true, false, B_TITLED_WINDOW_LOOK, 11},
+		{true, true, B_MODAL_WINDOW_LOOK, -1},
 	};
 	for (const auto& test : kCases) {
-		EXPECT_EQ(ColumnOf(test.x), test.column) << test.x;
-		EXPECT_EQ(RowOf(test.y), test.row) << test.y;
+		fScene.active = test.active;
+		fScene.closable = test.closable;
+		fScene.look = test.look;
+		Draw();
+
+		// The top edge, row 2, from the corner in column 9 to column 44.
+		EXPECT_EQ(fGrid.At(9, 2)->glyph, (uint32)kGlyphTopLeft);
+		EXPECT_EQ(fGrid.At(44, 2)->glyph, (uint32)kGlyphTopRight);
+		EXPECT_EQ(fGrid.At(43, 2)->glyph, (uint32)kGlyphHorizontal);
+		EXPECT_EQ(fGrid.At(43, 2)->owner.part, kPartTitle);
+		EXPECT_EQ(Find(2, "Tavrel Settings"), test.titleColumn);
+		if (test.titleColumn >= 0) {
+			uint8 tab = fGrid.At(test.titleColumn, 2)->attributes;
+			EXPECT_NE(tab & kCellTab, 0);
+			EXPECT_EQ((tab & kCellActive) != 0, test.active);
+			EXPECT_EQ(fGrid.At(test.titleColumn, 2)->owner.part, kPartTitle);
+			// The tab ends with a cell of room, then the edge goes on.
+			int32 end = test.titleColumn + 15;
+			EXPECT_NE(fGrid.At(end, 2)->attributes & kCellTab, 0);
+			EXPECT_EQ(fGrid.At(end + 1, 2)->attributes, 0);
+		}
+		// The close box, where there is one.
+		bool closeBox = test.closable && test.titleColumn >= 0;
+		EXPECT_EQ(fGrid.At(11, 2)->owner.part == kPartCloseBox, closeBox);
+		EXPECT_EQ(fGrid.At(11, 2)->glyph == (uint32)kGlyphCloseBox, closeBox);
+		EXPECT_EQ(fGrid.At(11, 2)->owner.window, kWindow);
+
+		// The other three sides.
+		for (int32 row : {3, 10, 17}) {
+			EXPECT_EQ(fGrid.At(9, row)->glyph, (uint32)kGlyphVertical) << row;
+			EXPECT_EQ(fGrid.At(44, row)->glyph, (uint32)kGlyphVertical) << row;
+			EXPECT_EQ(fGrid.At(44, row)->owner.part, kPartBorder);
+		}
+		EXPECT_EQ(fGrid.At(9, 18)->glyph, (uint32)kGlyphBottomLeft);
+		EXPECT_EQ(fGrid.At(20, 18)->glyph, (uint32)kGlyphHorizontal);
+		EXPECT_EQ(fGrid.At(44, 18)->glyph, (uint32)kGlyphBottomRight);
+		EXPECT_EQ(fGrid.At(20, 5)->owner.part, kPartContent);
+		// Nothing outside the window.
+		EXPECT_EQ(fGrid.At(8, 5)->owner.window, kNoHostWindow);
+		EXPECT_EQ(fGrid.At(20, 19)->owner.window, kNoHostWindow);
+		EXPECT_EQ(fGrid.At(20, 1)->owner.window, kNoHostWindow);
 	}
-	// Not a number is far outside any terminal, never undefined.
-	EXPECT_LT(ColumnOf(NAN), 0);
-	EXPECT_GT(RowOf(1e30f), 10000);
 }
 
 
-TEST_F(SceneRendererTest, WindowHasTitleBarAboveAndBorderAround)
+TEST_F(SceneRendererTest, ALongTitleStopsAtTheCorner)
 {
+	fFrame = BRect(60, 36, 60 + 60, 36 + 30);
+	fScene.title = "A title much longer than its window";
 	Draw();
-	// Content in columns 10..34, rows 3..13.
-	EXPECT_EQ(Find(2, "Tavrel Settings"), 10);
-	EXPECT_NE(fGrid.At(10, 2)->attributes & kCellReverse, 0);
-	EXPECT_EQ(fGrid.At(10, 2)->owner.part, kPartTitle);
-	EXPECT_EQ(fGrid.At(9, 5)->glyph, (uint32)kGlyphVertical);
-	EXPECT_EQ(fGrid.At(35, 5)->glyph, (uint32)kGlyphVertical);
-	EXPECT_EQ(fGrid.At(9, 14)->glyph, (uint32)kGlyphBottomLeft);
-	EXPECT_EQ(fGrid.At(20, 5)->owner.part, kPartContent);
-	EXPECT_EQ(fGrid.At(20, 5)->owner.window, kWindow);
-	// Nothing outside the window.
-	EXPECT_EQ(fGrid.At(8, 5)->owner.window, kNoHostWindow);
+	// Content columns 10 to 20; the corner in 21 stays.
+	EXPECT_EQ(fGrid.At(21, 2)->glyph, (uint32)kGlyphTopRight);
+	EXPECT_EQ(Find(2, "A title \xe2\x94\x90"), 13);
 }
 
 
 TEST_F(SceneRendererTest, CheckBoxesLandWhereTheirFramesAreAndShowTheirState)
 {
 	SceneItem shift = CheckBox(BRect(10, 5, 60, 23), "Shift", 1);
-	SceneItem option = CheckBox(BRect(10, 37, 90, 55), "Option", 0);
+	SceneItem option = CheckBox(BRect(10, 29, 90, 47), "Option", 0);
 	option.focused = true;
-	SceneItem menu = CheckBox(BRect(10, 69, 90, 87), "Menu", 0);
+	SceneItem menu = CheckBox(BRect(10, 53, 90, 71), "Menu", 0);
 	menu.enabled = false;
 	fScene.items = {shift, option, menu};
 	Draw();
 
-	// Frame left 80 + 10 = 90 -> column 11; middle rows 62, 94, 126.
-	EXPECT_EQ(Find(3, "[x] Shift"), 11);
-	EXPECT_EQ(Find(5, "[ ] Option"), 11);
-	EXPECT_EQ(Find(7, "[ ] Menu"), 11);
+	// Frame left 10 -> column 10 + 1; middles 14, 38, 62 -> rows 4, 6, 8.
+	EXPECT_EQ(Find(4, "[x] Shift"), 11);
+	EXPECT_EQ(Find(6, "[ ] Option"), 11);
+	EXPECT_EQ(Find(8, "[ ] Menu"), 11);
 
-	EXPECT_EQ(fGrid.At(11, 3)->attributes, 0);
+	EXPECT_EQ(fGrid.At(11, 4)->attributes, 0);
 	// Focus marks the label, the disabled look all of it.
-	EXPECT_EQ(fGrid.At(11, 5)->attributes & kCellReverse, 0);
-	EXPECT_NE(fGrid.At(15, 5)->attributes & kCellReverse, 0);
-	EXPECT_NE(fGrid.At(11, 7)->attributes & kCellDim, 0);
-	EXPECT_NE(fGrid.At(15, 7)->attributes & kCellDim, 0);
+	EXPECT_EQ(fGrid.At(11, 6)->attributes & kCellFocus, 0);
+	EXPECT_NE(fGrid.At(15, 6)->attributes & kCellFocus, 0);
+	EXPECT_NE(fGrid.At(11, 8)->attributes & kCellDisabled, 0);
+	EXPECT_NE(fGrid.At(15, 8)->attributes & kCellDisabled, 0);
 
-	EXPECT_EQ(fGrid.At(13, 3)->owner.part, kPartItem);
-	EXPECT_EQ(fGrid.At(13, 3)->owner.item, 0);
-	EXPECT_EQ(fGrid.At(13, 5)->owner.item, 1);
+	EXPECT_EQ(fGrid.At(13, 4)->owner.part, kPartItem);
+	EXPECT_EQ(fGrid.At(13, 4)->owner.item, 0);
+	EXPECT_EQ(fGrid.At(13, 6)->owner.item, 1);
 }
 
 
@@ -175,40 +216,40 @@ TEST_F(SceneRendererTest, ControlsOfOtherKindsShowTheirLabelAndValue)
 	fScene.items = {dial};
 	Draw();
 
-	EXPECT_EQ(Find(3, "Dial"), 11);
-	EXPECT_NE(fGrid.At(11, 3)->attributes & kCellReverse, 0);
-	EXPECT_EQ(fGrid.At(11, 3)->owner.part, kPartItem);
+	EXPECT_EQ(Find(4, "Dial"), 11);
+	EXPECT_NE(fGrid.At(11, 4)->attributes & kCellFocus, 0);
+	EXPECT_EQ(fGrid.At(11, 4)->owner.part, kPartItem);
 	SceneRenderer::DrawStatusLine(fGrid, &fScene);
 	EXPECT_EQ(fGrid.RowText(23).find("Dial: 7  "), 0u) << fGrid.RowText(23);
 }
 
 
-TEST_F(SceneRendererTest, TextStopsACellBeforeTheNextControlAndInsideItsBox)
+TEST_F(SceneRendererTest, AtTooLargeACellTextsStopBeforeTheNextControlAndTheBox)
 {
+	// Drawn at the screen's cells, not at the scale these texts need: what
+	// cannot fit is cut, never drawn over another control or an edge.
 	SceneItem box;
 	box.kind = kSceneBox;
-	box.frame = BRect(8, 8, 8 + 128, 8 + 80);
+	box.frame = BRect(6, 0, 6 + 96, 84);
 	box.label = "Toggle Keys";
-	// Two columns 72 pixels (9 cells) apart.
-	SceneItem control = CheckBox(BRect(16, 30, 70, 48), "Control", 0);
-	SceneItem menu = CheckBox(BRect(88, 30, 130, 48), "Menu", 0);
-	SceneItem command = CheckBox(BRect(16, 62, 130, 80), "Commander", 0);
+	// Two columns 54 units (9 cells) apart.
+	SceneItem control = CheckBox(BRect(12, 24, 60, 42), "Control", 0, 0);
+	SceneItem menu = CheckBox(BRect(66, 24, 100, 42), "Menu", 0, 0);
+	SceneItem command = CheckBox(BRect(12, 48, 100, 66), "Commander Keys", 0,
+		0);
 	fScene.items = {box, control, menu, command};
 	Draw();
 
-	// Box: columns 11..27; top edge on the row of its label (56 + 8).
-	EXPECT_EQ(Find(4, "Toggle Keys"), 13);
-	EXPECT_NE(fGrid.At(13, 4)->attributes & kCellBold, 0);
-	EXPECT_EQ(fGrid.At(11, 4)->glyph, (uint32)kGlyphTopLeft);
-	EXPECT_EQ(fGrid.At(27, 4)->glyph, (uint32)kGlyphTopRight);
-	EXPECT_EQ(fGrid.At(27, 6)->glyph, (uint32)kGlyphVertical);
+	// Box: columns 11 to 27; its top edge on the row of its label (8).
+	EXPECT_EQ(Find(3, "Toggle Keys"), 13);
+	EXPECT_NE(fGrid.At(13, 3)->attributes & kCellBold, 0);
+	EXPECT_EQ(fGrid.At(11, 3)->glyph, (uint32)kGlyphTopLeft);
+	EXPECT_EQ(fGrid.At(27, 3)->glyph, (uint32)kGlyphTopRight);
 
-	// "[ ] Control" is cut a cell before "[ ] Menu" at column 21, and that
-	// one at the box's right edge.
-	EXPECT_EQ(Find(5, "[ ] Cont [ ] Me"), 12);
-	EXPECT_EQ(fGrid.At(27, 5)->glyph, (uint32)kGlyphVertical);
-	// And the long label before the box's right edge.
-	EXPECT_EQ(Find(7, "[ ] Command"), 12);
+	// "[ ] Control" is cut a cell before "[ ] Menu" in column 21, and that
+	// one at the box's right edge, as is the long label.
+	EXPECT_EQ(Find(5, "[ ] Cont [ ] Me\xe2\x94\x82"), 12) << fGrid.RowText(5);
+	EXPECT_EQ(Find(7, "[ ] Commander K\xe2\x94\x82"), 12) << fGrid.RowText(7);
 	EXPECT_EQ(fGrid.At(27, 7)->glyph, (uint32)kGlyphVertical);
 }
 
@@ -219,21 +260,21 @@ TEST_F(SceneRendererTest, SliderShowsBarMarksThumbAndLimitLabels)
 		float	position;
 		int32	thumb;
 	} kCases[] = {
-		{0, 11}, {0.5f, 21}, {1, 31}, {2, 31}, {NAN, 11}
+		{0, 12}, {0.5f, 22}, {1, 32}, {2, 32}, {NAN, 12}
 	};
 	for (const auto& test : kCases) {
-		// Bar from pixel 89 to 249: columns 11 to 31.
-		fScene.items = {Slider(BRect(0, 0, 190, 51), test.position)};
-		fScene.items[0].bar = BRect(9, 23, 9 + 160, 29);
+		// Bar from 12 to 132: columns 12 to 32.
+		fScene.items = {Slider(BRect(0, 0, 150, 51), test.position)};
+		fScene.items[0].bar = BRect(12, 17, 132, 23);
 		Draw();
 
-		// Bar row: middle of 71..77 -> row 4; marks below on row 5.
-		int32 first, last, row;
-		SceneRenderer::GetSliderCells(fFrame, fScene.items[0], &first, &last,
-			&row);
-		EXPECT_EQ(first, 11);
-		EXPECT_EQ(last, 31);
-		EXPECT_EQ(row, 4);
+		// Label on row 3 (6 / 12), bar on 4 (20 / 12), marks below on 5
+		// (27 / 12), limit labels on the last row, 7 (51 / 12).
+		SceneLayout layout = Layout();
+		const ItemCells& cells = layout.ItemAt(0);
+		EXPECT_EQ(cells.barFirst, 12);
+		EXPECT_EQ(cells.barLast, 32);
+		EXPECT_EQ(cells.barRow, 4);
 		EXPECT_EQ(fGrid.At(test.thumb, 4)->glyph, (uint32)kGlyphBlock)
 			<< test.position;
 		EXPECT_EQ(fGrid.At(test.thumb, 4)->owner.part, kPartSliderBar);
@@ -248,56 +289,84 @@ TEST_F(SceneRendererTest, SliderShowsBarMarksThumbAndLimitLabels)
 		}
 		EXPECT_EQ(marks, 5);
 		EXPECT_EQ(Find(3, "Acceleration Factor"), 10);
-		// The limit labels on the slider's last row, at its two ends.
-		EXPECT_EQ(Find(6, "Mix"), 10);
-		EXPECT_EQ(Find(6, "Max"), 33 - 2);
+		// The limit labels at the slider's two ends.
+		EXPECT_EQ(Find(7, "Mix"), 10);
+		EXPECT_EQ(Find(7, "Max"), 35 - 2);
 	}
 }
 
 
-TEST_F(SceneRendererTest, PressesMapBackIntoTheControlDrawnThere)
+TEST_F(SceneRendererTest, EveryCellOfAControlPressesThatControl)
 {
-	// A check box whose frame starts low in its cell row: the middle of
-	// the cell is above the frame, yet the press must land inside it.
-	SceneItem box = CheckBox(BRect(10, 12, 60, 30), "Shift", 0);
-	fScene.items = {box, Slider(BRect(0, 40, 190, 91), 0.5f)};
-	fScene.items[1].bar = BRect(9, 63, 169, 69);
+	// At a scale other than the screen's, as the panel's labels make it,
+	// and a window that starts in the middle of a screen cell.
+	fScale.width = 4.75f;
+	fScale.height = 9.5f;
+	fFrame.OffsetBy(3.5f, 7.25f);
+	SceneItem box;
+	box.kind = kSceneBox;
+	box.frame = BRect(6, 0, 180, 84);
+	box.label = "Toggle Keys";
+	fScene.items = {box, CheckBox(BRect(14, 20, 70, 38), "Shift", 0, 0),
+		CheckBox(BRect(90, 20, 170, 38), "Option", 0, 0),
+		Slider(BRect(6, 100, 180, 151), 0.5f)};
 	Draw();
+	SceneLayout layout = Layout();
 
-	int32 row = RowOf(fFrame.top + (12 + 30) / 2.0f);
-	const Cell* cell = fGrid.At(12, row);
-	ASSERT_EQ(cell->owner.item, 0);
-	BPoint point = SceneRenderer::PointForCell(fFrame, fScene, cell->owner,
-		12, row);
-	EXPECT_TRUE(fScene.items[0].frame.OffsetByCopy(fFrame.LeftTop())
-		.Contains(point)) << point.x << ", " << point.y;
+	int32 pressed[4] = {};
+	float lastBarX = -1;
+	for (int32 row = 0; row < fGrid.Rows(); row++) {
+		for (int32 column = 0; column < fGrid.Columns(); column++) {
+			const CellOwner& owner = fGrid.At(column, row)->owner;
+			if (owner.window != kWindow || owner.item < 0)
+				continue;
+			const SceneItem& item = fScene.items[owner.item];
+			BPoint point = SceneRenderer::PointForCell(layout, fScene, owner,
+				column, row);
+			BRect target = (owner.part == kPartSliderBar ? item.bar
+				: item.frame).OffsetByCopy(fFrame.LeftTop());
+			EXPECT_TRUE(target.Contains(point)) << item.label << " at "
+				<< column << ", " << row << ": " << point.x << ", " << point.y;
+			// Nor on what lies over it: a press on a box's edge is not one
+			// on a check box inside.
+			for (int32 i = owner.item + 1; i < (int32)fScene.items.size(); i++) {
+				EXPECT_FALSE(fScene.items[i].frame.OffsetByCopy(
+					fFrame.LeftTop()).Contains(point)) << item.label << " at "
+					<< column << ", " << row << " is on "
+					<< fScene.items[i].label;
+			}
+			pressed[owner.item]++;
+			// Along the bar, the value grows with the column.
+			if (owner.part == kPartSliderBar) {
+				EXPECT_GT(point.x, lastBarX);
+				lastBarX = point.x;
+			}
+		}
+	}
+	for (int32 count : pressed)
+		EXPECT_GT(count, 0);
 
-	// The bar's first and last cells stand for its ends.
-	int32 first, last, barRow;
-	SceneRenderer::GetSliderCells(fFrame, fScene.items[1], &first, &last,
-		&barRow);
-	BRect bar = fScene.items[1].bar.OffsetByCopy(fFrame.LeftTop());
-	EXPECT_EQ(SceneRenderer::SliderPoint(fFrame, fScene.items[1], first).x,
-		bar.left + 1);
-	EXPECT_EQ(SceneRenderer::SliderPoint(fFrame, fScene.items[1], last).x,
-		bar.right - 1);
-	// Beyond the ends, as a drag goes, it stays at them.
-	EXPECT_EQ(SceneRenderer::SliderPoint(fFrame, fScene.items[1],
-		last + 20).x, bar.right - 1);
-	BPoint middle = SceneRenderer::SliderPoint(fFrame, fScene.items[1],
-		(first + last) / 2);
-	EXPECT_TRUE(bar.Contains(middle));
+	// The bar's first and last cells stand for its ends, and a drag beyond
+	// them stays at them.
+	const ItemCells& slider = layout.ItemAt(3);
+	BRect bar = fScene.items[3].bar.OffsetByCopy(fFrame.LeftTop());
+	EXPECT_EQ(SceneRenderer::SliderPoint(layout, fScene, 3,
+		slider.barFirst).x, bar.left + 1);
+	EXPECT_EQ(SceneRenderer::SliderPoint(layout, fScene, 3,
+		slider.barLast).x, bar.right - 1);
+	EXPECT_EQ(SceneRenderer::SliderPoint(layout, fScene, 3,
+		slider.barLast + 20).x, bar.right - 1);
 }
 
 
 TEST_F(SceneRendererTest, WindowPartlyOffScreenIsClippedNotWrapped)
 {
-	fFrame.OffsetTo(-40, -8);
+	fFrame.OffsetTo(-30, -6);
 	fScene.items = {CheckBox(BRect(0, 20, 120, 38), "Enable Tavrel", 1)};
 	Draw();
 	// The check box starts in column -5, off screen; "Tavrel" still shows.
 	EXPECT_EQ(fGrid.RowText(1).find("Tavrel"), 6u);
-	fFrame.OffsetTo(630, 370);
+	fFrame.OffsetTo(470, 280);
 	Draw();
 	EXPECT_EQ(fGrid.At(79, 23)->owner.window, kWindow);
 }
@@ -353,4 +422,26 @@ TEST_F(SceneRendererTest, StatusLineNamesTheFocusedControlInFull)
 	fGrid.Clear();
 	SceneRenderer::DrawStatusLine(fGrid, NULL);
 	EXPECT_EQ(fGrid.RowText(23), std::string(80, ' '));
+}
+
+
+TEST(TooSmallTest, OneLineSaysWhatIsNeededAndTheTitleWhenThereIsRoom)
+{
+	const struct {
+		int32		columns;
+		const char*	expected;
+	} kCases[] = {
+		{60, "Tavrel Settings needs 32 \xc3\x97 17, have 60 \xc3\x97 8"},
+		{40, "needs 32 \xc3\x97 17, have 40 \xc3\x97 8"},
+		{12, "needs 32 \xc3\x97"},
+	};
+	for (const auto& test : kCases) {
+		CellGrid grid(test.columns, 8);
+		SceneRenderer::DrawTooSmall(grid, "Tavrel Settings", 32, 17);
+		EXPECT_EQ(grid.RowText(0).find(test.expected), 0u) << grid.RowText(0);
+		// Nothing else, and nothing a click could reach.
+		for (int32 row = 1; row < grid.Rows(); row++)
+			EXPECT_EQ(grid.RowText(row), std::string(test.columns, ' '));
+		EXPECT_EQ(grid.At(0, 0)->owner.window, kNoHostWindow);
+	}
 }

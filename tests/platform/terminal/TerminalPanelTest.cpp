@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 /*
- * The real panel in a terminal: tmux gives it an 80 x 24 terminal in a
- * detached session, the test reads the screen with capture-pane and types
- * with send-keys. Each step is checked on the screen, in the settings file
- * and at the component's port; at the end the terminal must be the shell's
- * again (main screen, cursor shown, mouse reports off).
+ * The real panel in a terminal: tmux gives it a terminal of a given size
+ * in a detached session, the test reads the screen with capture-pane,
+ * types with send-keys and resizes with resize-window. Each step is checked
+ * on the screen, in the settings file and at the component's port; at the
+ * end the terminal must be the shell's again (main screen, cursor shown,
+ * mouse reports off).
  */
+#include <math.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,15 @@ const std::string kPanel = kBinaryDir + "/app/TavrelSettings";
 const std::string kComponent = kBinaryDir + "/tools/component/tavrel-component";
 
 const long kDeadline = 10000;
+
+// One cell of the screen, in the kit's units.
+const float kCellWidth = 6;
+const float kCellHeight = 12;
+
+// Every label of the panel, each of which must be shown whole.
+const char* const kLabels[] = {"Enable Tavrel", "Toggle Keys", "Shift",
+	"Option", "Control", "Menu", "Command", "Acceleration Factor", "Mix",
+	"Max"};
 
 
 size_t
@@ -60,10 +73,17 @@ public:
 		_Tmux({"kill-server"});
 	}
 
-	bool Start(const std::string& command)
+	bool Start(const std::string& command, int columns = 80, int rows = 24)
 	{
 		return _Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "panel",
-			"-x", "80", "-y", "24", command}) == 0;
+			"-x", std::to_string(columns), "-y", std::to_string(rows),
+			command}) == 0;
+	}
+
+	bool Resize(int columns, int rows)
+	{
+		return _Tmux({"resize-window", "-t", "panel", "-x",
+			std::to_string(columns), "-y", std::to_string(rows)}) == 0;
 	}
 
 	std::string Screen()
@@ -84,17 +104,27 @@ public:
 	// Waits until the screen holds text; the screen as last read.
 	bool WaitFor(const std::string& text, std::string* screen = NULL)
 	{
+		return WaitUntil([&](const std::string& current) {
+			return current.find(text) != std::string::npos;
+		}, screen);
+	}
+
+	template<typename Test>
+	bool WaitUntil(Test test, std::string* screen = NULL)
+	{
 		long deadline = NowMs() + kDeadline;
 		std::string current;
+		bool passed;
 		do {
 			current = Screen();
-			if (current.find(text) != std::string::npos)
+			passed = test(current);
+			if (passed)
 				break;
 			usleep(20000);
 		} while (NowMs() < deadline);
 		if (screen != NULL)
 			*screen = current;
-		return current.find(text) != std::string::npos;
+		return passed;
 	}
 
 	void Keys(const std::vector<std::string>& keys)
@@ -142,31 +172,175 @@ private:
 int TmuxPane::sCount = 0;
 
 
+std::vector<std::string>
+Lines(const std::string& screen)
+{
+	std::vector<std::string> lines;
+	size_t start = 0;
+	while (start <= screen.size()) {
+		size_t end = screen.find('\n', start);
+		if (end == std::string::npos)
+			end = screen.size();
+		lines.push_back(screen.substr(start, end - start));
+		start = end + 1;
+	}
+	return lines;
+}
+
+
+// Cells before a byte of a line: one per character, UTF-8 continuation
+// bytes take none.
+int
+ColumnOfByte(const std::string& line, size_t offset)
+{
+	int column = 0;
+	for (size_t i = 0; i < offset && i < line.size(); i++) {
+		if (((unsigned char)line[i] & 0xc0) != 0x80)
+			column++;
+	}
+	return column;
+}
+
+
 // Where text starts on the screen, in cells; false when it is not there.
 bool
 FindCell(const std::string& screen, const std::string& text, int* column,
 	int* row)
 {
-	size_t start = 0;
-	for (int line = 0; start <= screen.size(); line++) {
-		size_t end = screen.find('\n', start);
-		if (end == std::string::npos)
-			end = screen.size();
-		std::string content = screen.substr(start, end - start);
-		size_t found = content.find(text);
+	std::vector<std::string> lines = Lines(screen);
+	for (size_t line = 0; line < lines.size(); line++) {
+		size_t found = lines[line].find(text);
 		if (found != std::string::npos) {
-			// A cell per character; UTF-8 continuation bytes take none.
-			*column = 0;
-			for (size_t i = 0; i < found; i++) {
-				if (((unsigned char)content[i] & 0xc0) != 0x80)
-					(*column)++;
-			}
-			*row = line;
+			*column = ColumnOfByte(lines[line], found);
+			*row = (int)line;
 			return true;
 		}
-		start = end + 1;
 	}
 	return false;
+}
+
+
+// The character in a cell, as UTF-8; "" beyond the end of its line.
+std::string
+CellAt(const std::string& screen, int column, int row)
+{
+	std::vector<std::string> lines = Lines(screen);
+	if (row < 0 || row >= (int)lines.size() || column < 0)
+		return "";
+	const std::string& line = lines[row];
+	size_t i = 0;
+	for (int at = 0; i < line.size(); at++) {
+		size_t length = 1;
+		while (i + length < line.size()
+			&& ((unsigned char)line[i + length] & 0xc0) == 0x80) {
+			length++;
+		}
+		if (at == column)
+			return line.substr(i, length);
+		i += length;
+	}
+	return "";
+}
+
+
+// The window as the screen shows it: its top-left corner, left of the tab,
+// and its bottom-right one.
+struct WindowOnScreen {
+	int		left = -1;
+	int		top = -1;
+	int		right = -1;
+	int		bottom = -1;
+};
+
+
+// Every label whole, inside a window with four sides; the box's check
+// boxes in the two columns and the order the kit laid them out in. Adds a
+// failure for each fault, naming context; returns where the window is.
+WindowOnScreen
+ExpectPanelWhole(const std::string& screen, const std::string& context)
+{
+	WindowOnScreen window;
+	int column, row;
+	if (!FindCell(screen, "\xe2\x96\xa1 Tavrel Settings ", &column, &row)) {
+		ADD_FAILURE() << context << ": no tab with the close box\n" << screen;
+		return window;
+	}
+	// "┌ □ Tavrel Settings ───┐"
+	window.left = column - 2;
+	window.top = row;
+	EXPECT_EQ(CellAt(screen, window.left, row), "\xe2\x94\x8c") << context;
+	std::string tabRow = Lines(screen)[row];
+	size_t corner = tabRow.rfind("\xe2\x94\x90");
+	if (corner == std::string::npos) {
+		ADD_FAILURE() << context << ": no top-right corner\n" << screen;
+		return window;
+	}
+	window.right = ColumnOfByte(tabRow, corner);
+	for (int line = row + 1; line < (int)Lines(screen).size(); line++) {
+		if (CellAt(screen, window.left, line) == "\xe2\x94\x94") {
+			window.bottom = line;
+			break;
+		}
+		EXPECT_EQ(CellAt(screen, window.left, line), "\xe2\x94\x82")
+			<< context << ": left side, row " << line << "\n" << screen;
+		EXPECT_EQ(CellAt(screen, window.right, line), "\xe2\x94\x82")
+			<< context << ": right side, row " << line << "\n" << screen;
+	}
+	EXPECT_GT(window.bottom, window.top) << context << "\n" << screen;
+	EXPECT_EQ(CellAt(screen, window.right, window.bottom), "\xe2\x94\x98")
+		<< context << "\n" << screen;
+
+	struct Place {
+		int	column = -1;
+		int	row = -1;
+	};
+	std::map<std::string, Place> places;
+	for (const char* label : kLabels) {
+		Place& place = places[label];
+		// Whole, with the space or edge after it that shows nothing was cut.
+		bool found = FindCell(screen, std::string(label) + " ", &place.column,
+			&place.row) || FindCell(screen, std::string(label) + "\xe2\x94",
+			&place.column, &place.row);
+		EXPECT_TRUE(found) << context << ": \"" << label << "\" is not whole\n"
+			<< screen;
+		EXPECT_GT(place.column, window.left) << context << ": " << label;
+		EXPECT_LT(place.column + (int)strlen(label), window.right)
+			<< context << ": " << label;
+		EXPECT_GT(place.row, window.top) << context << ": " << label;
+		EXPECT_LT(place.row, window.bottom) << context << ": " << label;
+	}
+	EXPECT_EQ(places["Shift"].row, places["Option"].row) << context;
+	EXPECT_EQ(places["Control"].row, places["Menu"].row) << context;
+	EXPECT_LT(places["Shift"].row, places["Control"].row) << context;
+	EXPECT_LT(places["Control"].row, places["Command"].row) << context;
+	EXPECT_EQ(places["Shift"].column, places["Control"].column) << context;
+	EXPECT_EQ(places["Shift"].column, places["Command"].column) << context;
+	EXPECT_EQ(places["Option"].column, places["Menu"].column) << context;
+	EXPECT_GT(places["Option"].column, places["Command"].column + 7) << context;
+	return window;
+}
+
+
+// "needs W × H, have w × h" as the only text on the screen.
+bool
+ParseTooSmall(const std::string& screen, int* columns, int* rows,
+	int* haveColumns, int* haveRows)
+{
+	static const std::regex kMessage(
+		"needs ([0-9]+) \xc3\x97 ([0-9]+), have ([0-9]+) \xc3\x97 ([0-9]+)");
+	std::smatch match;
+	if (!std::regex_search(screen, match, kMessage))
+		return false;
+	*columns = atoi(match[1].str().c_str());
+	*rows = atoi(match[2].str().c_str());
+	*haveColumns = atoi(match[3].str().c_str());
+	*haveRows = atoi(match[4].str().c_str());
+	int lines = 0;
+	for (const std::string& line : Lines(screen)) {
+		if (line.find_first_not_of(' ') != std::string::npos)
+			lines++;
+	}
+	return lines == 1;
 }
 
 
@@ -191,9 +365,10 @@ protected:
 
 	// The panel on the terminal display; the shell prints how it ended and
 	// stays, so that the screen after it can be read.
-	std::string PanelCommand() const
+	std::string PanelCommand(const std::string& terminal = "screen") const
 	{
-		return "env LANG=C.UTF-8 LC_ALL=C.UTF-8 LIBBE_DISPLAY=terminal"
+		return "env TERM=" + terminal
+			+ " LANG=C.UTF-8 LC_ALL=C.UTF-8 LIBBE_DISPLAY=terminal"
 			" LIBBE_ROOT=" + fRoot.Path()
 			+ " LIBBE_PORT_NAMESPACE=" + fNamespace
 			+ " " + kPanel + "; echo panel-exit=$?; exec sleep 300";
@@ -283,11 +458,11 @@ TEST_F(TerminalPanelTest, KeysAndClicksChangeTheSettingsAndEscGivesTheTerminalBa
 	ExpectTerminalRestored(pane);
 	settings = SettingsFile::Read(fSettingsPath);
 	ASSERT_TRUE(settings.has_value());
-	// Opened centred on the 640 x 384 pixel screen, and saved there.
+	// Opened centred on the 480 x 288 screen, and saved there.
 	EXPECT_GT(settings->cornerX, 0);
-	EXPECT_LT(settings->cornerX, 640);
+	EXPECT_LT(settings->cornerX, 480);
 	EXPECT_GT(settings->cornerY, 0);
-	EXPECT_LT(settings->cornerY, 384);
+	EXPECT_LT(settings->cornerY, 288);
 }
 
 
@@ -335,15 +510,15 @@ TEST_F(TerminalPanelTest, AltArrowsMoveTheWindowByACellAndTheCornerIsSaved)
 	ExpectTerminalRestored(pane);
 	std::optional<SettingsFile> second = SettingsFile::Read(fSettingsPath);
 	ASSERT_TRUE(second.has_value());
-	EXPECT_EQ(second->cornerX, first->cornerX - 8);
-	EXPECT_EQ(second->cornerY, first->cornerY + 16);
+	EXPECT_EQ(second->cornerX, first->cornerX - kCellWidth);
+	EXPECT_EQ(second->cornerY, first->cornerY + kCellHeight);
 }
 
 
-TEST_F(TerminalPanelTest, OpensAtTheStoredCornerAndATitleBarDragIsSavedOnCtrlC)
+TEST_F(TerminalPanelTest, OpensAtTheStoredCornerAndATabDragIsSavedOnCtrlC)
 {
-	// A stored corner at (200, 100): content from cell (25, 6), the title
-	// bar on the row above.
+	// A stored corner at (200, 100): content from cell (33, 8), the tab in
+	// the top edge on the row above, its title three cells in.
 	unsigned char bytes[21] = {0x40, 0, 0, 0, 0, 0, 0, 0, 1};
 	const float values[3] = {20.0f, 200.0f, 100.0f};
 	memcpy(bytes + 9, values, sizeof(values));
@@ -358,10 +533,10 @@ TEST_F(TerminalPanelTest, OpensAtTheStoredCornerAndATitleBarDragIsSavedOnCtrlC)
 	ASSERT_TRUE(pane.WaitFor("Max", &screen)) << screen;
 	int column, row;
 	ASSERT_TRUE(FindCell(screen, "Tavrel Settings", &column, &row));
-	EXPECT_EQ(column, 25);
-	EXPECT_EQ(row, 5);
+	EXPECT_EQ(column, 36);
+	EXPECT_EQ(row, 7);
 
-	// Two cells left and one up, by the title bar.
+	// Two cells left and one up, by the tab.
 	pane.Mouse(TmuxPane::kPress, column + 2, row);
 	pane.Mouse(TmuxPane::kDrag, column + 1, row);
 	pane.Mouse(TmuxPane::kDrag, column, row - 1);
@@ -383,46 +558,160 @@ TEST_F(TerminalPanelTest, OpensAtTheStoredCornerAndATitleBarDragIsSavedOnCtrlC)
 	ExpectTerminalRestored(pane);
 	std::optional<SettingsFile> settings = SettingsFile::Read(fSettingsPath);
 	ASSERT_TRUE(settings.has_value());
-	EXPECT_EQ(settings->cornerX, 200.0f - 16);
-	EXPECT_EQ(settings->cornerY, 100.0f - 16);
+	EXPECT_EQ(settings->cornerX, 200.0f - 2 * kCellWidth);
+	EXPECT_EQ(settings->cornerY, 100.0f - kCellHeight);
 }
 
 
-TEST_F(TerminalPanelTest, FocusShowsInReverseAndADisabledBoxIsDim)
+TEST_F(TerminalPanelTest, EverySizeShowsThePanelWholeOrSaysWhatItNeeds)
 {
-	Subprocess component;
-	ASSERT_TRUE(component.Start({kComponent}));
-	ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
-
+	// Started in a terminal too small for it, the panel says what it needs.
 	TmuxPane pane;
-	ASSERT_TRUE(pane.Start(PanelCommand()));
+	ASSERT_TRUE(pane.Start(PanelCommand(), 40, 12));
 	std::string screen;
-	ASSERT_TRUE(pane.WaitFor("Max", &screen)) << screen;
-	EXPECT_NE(pane.StyledScreen().find("\033[7mEnable Tavrel"),
-		std::string::npos) << pane.StyledScreen();
-	EXPECT_EQ(pane.StyledScreen().find("\033[2m"), std::string::npos);
+	int needColumns = 0, needRows = 0, haveColumns, haveRows;
+	ASSERT_TRUE(pane.WaitUntil([&](const std::string& current) {
+		return ParseTooSmall(current, &needColumns, &needRows, &haveColumns,
+			&haveRows);
+	}, &screen)) << screen;
+	EXPECT_EQ(haveColumns, 40);
+	EXPECT_EQ(haveRows, 12);
+	// An ordinary terminal holds it.
+	EXPECT_LE(needColumns, 80);
+	EXPECT_LE(needRows, 24);
 
-	// Space on the focused "Enable Tavrel" turns it off: the box and the
-	// slider are disabled, and look it.
-	pane.Keys({"Space"});
-	ASSERT_TRUE(WaitForNotifications(component, 1)) << component.Output();
-	long deadline = NowMs() + kDeadline;
-	std::string styled;
-	do {
-		styled = pane.StyledScreen();
-		if (styled.find("\033[2m") != std::string::npos)
-			break;
-		usleep(20000);
-	} while (NowMs() < deadline);
-	size_t dim = styled.find("\033[2m");
-	ASSERT_NE(dim, std::string::npos) << styled;
-	EXPECT_TRUE(pane.WaitFor("[ ] Enable Tavrel", &screen)) << screen;
-	// The check box itself stays enabled; what comes after it is dim.
-	EXPECT_LT(styled.find("Enable Tavrel"), dim);
-	EXPECT_GT(styled.find("Mix"), dim);
+	// 0 stands for what the panel said it needs.
+	const struct {
+		int		columns;
+		int		rows;
+		bool	holdsIt;
+	} kSizes[] = {
+		{80, 24, true},
+		{0, 0, true},
+		{-1, 0, false},
+		{0, -1, false},
+		{40, 12, false},
+		{80, 24, true},
+	};
+	WindowOnScreen window;
+	for (const auto& size : kSizes) {
+		int columns = size.columns > 0 ? size.columns : needColumns + size.columns;
+		int rows = size.rows > 0 ? size.rows : needRows + size.rows;
+		std::string context = std::to_string(columns) + " x "
+			+ std::to_string(rows);
+		ASSERT_TRUE(pane.Resize(columns, rows)) << context;
+		if (!size.holdsIt) {
+			int reportedColumns = 0, reportedRows = 0;
+			EXPECT_TRUE(pane.WaitUntil([&](const std::string& current) {
+				return ParseTooSmall(current, &needColumns, &needRows,
+					&reportedColumns, &reportedRows)
+					&& reportedColumns == columns && reportedRows == rows;
+			}, &screen)) << context << "\n" << screen;
+			continue;
+		}
+		// Drawn again, wholly inside: a window that was left above the top
+		// when it opened, or that the smallest size leaves no room around,
+		// is moved in.
+		EXPECT_TRUE(pane.WaitUntil([&](const std::string& current) {
+			return current.find("Max") != std::string::npos
+				&& current.find("needs") == std::string::npos;
+		}, &screen)) << context << "\n" << screen;
+		window = ExpectPanelWhole(screen, context);
+		EXPECT_GE(window.left, 0) << context;
+		EXPECT_GE(window.top, 0) << context;
+		EXPECT_LT(window.right, columns) << context;
+		EXPECT_LT(window.bottom, rows) << context;
+		if (columns == needColumns && rows == needRows) {
+			EXPECT_EQ(window.right - window.left + 1, columns) << screen;
+			EXPECT_EQ(window.bottom - window.top + 1, rows) << screen;
+		}
+	}
+	// The window as the last 80 x 24 shows it.
+	ASSERT_GE(window.left, 0);
 
-	pane.Keys({"Escape"});
+	// A click on the close box closes the window, and the corner saved is
+	// where the window was moved to: its content starts in the cell after
+	// the corner of its border.
+	pane.Mouse(TmuxPane::kPress, window.left + 2, window.top);
+	pane.Mouse(TmuxPane::kRelease, window.left + 2, window.top);
 	ExpectTerminalRestored(pane);
+	std::optional<SettingsFile> settings = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(settings.has_value());
+	EXPECT_EQ((int)floorf(settings->cornerX / kCellWidth), window.left + 1)
+		<< settings->cornerX;
+	EXPECT_EQ((int)floorf(settings->cornerY / kCellHeight), window.top + 1)
+		<< settings->cornerY;
+}
+
+
+TEST_F(TerminalPanelTest, TheTabFocusAndDisabledLookShowIn8And256Colours)
+{
+	// What capture-pane writes for each look, as tmux stores it: the
+	// tab's background (or reverse video), the disabled text's colour (or
+	// dim). vt100 has neither colours nor dim.
+	const struct {
+		const char*	terminal;
+		const char*	activeTab;
+		const char*	disabled;
+	} kTerminals[] = {
+		{"screen", "43m", "\033[2m"},
+		{"screen-256color", "48;5;220m", "\033[38;5;244m"},
+		{"tmux-256color", "48;5;220m", "\033[38;5;244m"},
+		{"vt100", "7m", NULL},
+	};
+	for (const auto& test : kTerminals) {
+		SCOPED_TRACE(test.terminal);
+		// Each starts on the defaults, enabled.
+		unlink(fSettingsPath.c_str());
+		Subprocess component;
+		ASSERT_TRUE(component.Start({kComponent}));
+		ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
+
+		TmuxPane pane;
+		ASSERT_TRUE(pane.Start(PanelCommand(test.terminal)));
+		std::string screen;
+		ASSERT_TRUE(pane.WaitFor("Max", &screen)) << screen;
+		ExpectPanelWhole(screen, test.terminal);
+		std::string styled = pane.StyledScreen();
+		// The tab of the active window stands out, and the focused label
+		// is in reverse video.
+		size_t tab = styled.find(" \xe2\x96\xa1 Tavrel Settings");
+		size_t corner = styled.rfind("\xe2\x94\x8c", tab);
+		ASSERT_NE(corner, std::string::npos) << styled;
+		// The sequences between the corner and the tab.
+		EXPECT_NE(styled.substr(corner, tab - corner).find(test.activeTab),
+			std::string::npos) << styled;
+		EXPECT_NE(styled.find("\033[7mEnable Tavrel"), std::string::npos)
+			<< styled;
+		if (test.disabled != NULL) {
+			EXPECT_EQ(styled.find(test.disabled), std::string::npos)
+				<< styled;
+		}
+
+		// Space on "Enable Tavrel" turns it off: the box's check boxes and
+		// the slider are disabled, and look it.
+		pane.Keys({"Space"});
+		ASSERT_TRUE(WaitForNotifications(component, 1)) << component.Output();
+		EXPECT_TRUE(pane.WaitFor("[ ] Enable Tavrel", &screen)) << screen;
+		if (test.disabled != NULL) {
+			ASSERT_TRUE(pane.WaitUntil([&](const std::string&) {
+				styled = pane.StyledScreen();
+				return styled.find(test.disabled) != std::string::npos;
+			})) << styled;
+			size_t disabled = styled.find(test.disabled);
+			// The check box itself stays enabled; what comes after it is not.
+			EXPECT_LT(styled.find("Enable Tavrel"), disabled);
+			for (const char* label : {"Shift", "Command", "Mix"}) {
+				size_t at = styled.find(label);
+				EXPECT_NE(at, std::string::npos) << label;
+				EXPECT_EQ(styled.rfind(test.disabled, at),
+					styled.rfind("\033[", at - 1)) << label << "\n" << styled;
+			}
+		}
+
+		pane.Keys({"Escape"});
+		ExpectTerminalRestored(pane);
+	}
 }
 
 

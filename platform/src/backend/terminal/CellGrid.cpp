@@ -4,38 +4,10 @@
  */
 #include "CellGrid.h"
 
-#include <math.h>
-
 #include <algorithm>
 
 
 namespace BPrivate {
-
-
-int32
-ColumnOf(float x)
-{
-	// Far outside any terminal, and safe to convert.
-	if (!(x > -1e6f))
-		return -1000000;
-	if (!(x < 1e6f))
-		return 1000000;
-	return (int32)floorf(x / kCellWidth);
-}
-
-
-int32
-RowOf(float y)
-{
-	if (!(y > -1e6f))
-		return -1000000;
-	if (!(y < 1e6f))
-		return 1000000;
-	return (int32)floorf(y / kCellHeight);
-}
-
-
-// #pragma mark -
 
 
 CellGrid::CellGrid(int32 columns, int32 rows)

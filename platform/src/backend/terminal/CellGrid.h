@@ -17,26 +17,21 @@
 namespace BPrivate {
 
 
-// The size of one cell in the kit's pixels: the terminal's screen is its
-// size in cells times this, so all of the kit's pixel geometry holds.
-const int32 kCellWidth = 8;
-const int32 kCellHeight = 16;
-
-int32 ColumnOf(float x);
-int32 RowOf(float y);
-
-
+// What a cell shows, not how: the backend picks what the terminal can do
+// for each (colours, reverse video, dim) from its terminfo entry.
 enum cell_attributes {
-	kCellReverse	= 0x01,
-	kCellUnderline	= 0x02,
-	kCellDim		= 0x04,
-	kCellBold		= 0x08
+	kCellFocus		= 0x01,		// the label of the focused control
+	kCellDisabled	= 0x02,
+	kCellBold		= 0x04,		// a box's label
+	kCellTab		= 0x08,		// the window's title tab
+	kCellActive		= 0x10		// ... of the active window
 };
 
 enum cell_part {
 	kPartNone = 0,
 	kPartContent,		// inside a window, on no control
-	kPartTitle,			// the title bar: dragging it moves the window
+	kPartTitle,			// the top edge and its tab: dragging it moves the window
+	kPartCloseBox,		// in the tab: a click asks the window to close
 	kPartBorder,
 	kPartItem,			// on a control
 	kPartSliderBar		// on a slider's bar: the column picks the value

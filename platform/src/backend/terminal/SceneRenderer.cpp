@@ -7,7 +7,8 @@
 #include <math.h>
 
 #include <algorithm>
-#include <string>
+
+#include <Window.h>
 
 
 namespace BPrivate {
@@ -16,81 +17,19 @@ namespace BPrivate {
 namespace {
 
 
-struct SliderLayout {
-	int32	labelRow;
-	int32	barRow;
-	int32	hashRow;		// the bar's own row when there is no room below it
-	int32	limitRow;
-	int32	first;
-	int32	last;
-};
-
-
-BRect
-ScreenFrame(BRect window, BRect frame)
+bool
+HasTab(const WindowScene& scene)
 {
-	return frame.OffsetByCopy(window.LeftTop());
+	return scene.look == B_TITLED_WINDOW_LOOK
+		|| scene.look == B_DOCUMENT_WINDOW_LOOK
+		|| scene.look == B_FLOATING_WINDOW_LOOK;
 }
 
 
-int32
-MiddleRow(BRect frame)
+uint8
+StateAttributes(const SceneItem& item)
 {
-	return RowOf((frame.top + frame.bottom) / 2);
-}
-
-
-SliderLayout
-LayoutSlider(BRect window, const SceneItem& slider)
-{
-	BRect frame = ScreenFrame(window, slider.frame);
-	BRect bar = ScreenFrame(window, slider.bar);
-
-	SliderLayout layout;
-	bool hasLabel = !slider.label.empty();
-	layout.labelRow = RowOf(frame.top + 6);
-	layout.barRow = MiddleRow(bar);
-	if (hasLabel)
-		layout.barRow = std::max(layout.barRow, layout.labelRow + 1);
-	layout.limitRow = std::max(RowOf(frame.bottom), layout.barRow + 1);
-	layout.hashRow = RowOf(bar.bottom + 4);
-	if (layout.hashRow <= layout.barRow || layout.hashRow >= layout.limitRow)
-		layout.hashRow = layout.barRow;
-	layout.first = ColumnOf(bar.left);
-	layout.last = std::max(ColumnOf(bar.right), layout.first);
-	return layout;
-}
-
-
-int32
-ThumbColumn(const SliderLayout& layout, float position)
-{
-	if (!(position >= 0))
-		position = 0;
-	if (position > 1)
-		position = 1;
-	return layout.first + (int32)lroundf(position
-		* (layout.last - layout.first));
-}
-
-
-// The cell a control's text starts in.
-void
-GetStart(BRect window, const SceneItem& item, int32* column, int32* row)
-{
-	BRect frame = ScreenFrame(window, item.frame);
-	*column = ColumnOf(frame.left);
-	switch (item.kind) {
-		case kSceneSlider:
-			*row = LayoutSlider(window, item).labelRow;
-			break;
-		case kSceneBox:
-			*row = RowOf(frame.top + 8);
-			break;
-		default:
-			*row = MiddleRow(frame);
-			break;
-	}
+	return item.enabled ? 0 : kCellDisabled;
 }
 
 
@@ -113,6 +52,9 @@ AsciiGlyph(uint32 glyph)
 			return '+';
 		case kGlyphBlock:
 			return '#';
+		case kGlyphCloseBox:
+		case kGlyphTimes:
+			return 'x';
 		default:
 			return glyph < 0x80 ? glyph : '?';
 	}
@@ -120,57 +62,39 @@ AsciiGlyph(uint32 glyph)
 
 
 void
-SceneRenderer::Draw(CellGrid& grid, host_window_id window, BRect frame,
-	const WindowScene& scene)
+SceneRenderer::Draw(CellGrid& grid, host_window_id window,
+	const SceneLayout& layout, const WindowScene& scene)
 {
-	const int32 left = ColumnOf(frame.left);
-	const int32 top = RowOf(frame.top);
-	const int32 right = std::max(ColumnOf(frame.right), left);
-	const int32 bottom = std::max(RowOf(frame.bottom), top);
-
+	const WindowCells& cells = layout.Cells();
 	grid.ClearClip();
+	_DrawFrame(grid, window, cells, scene);
+
 	CellOwner owner;
 	owner.window = window;
-
-	owner.part = kPartTitle;
-	uint8 titleAttributes = kCellReverse | (scene.active ? kCellBold : 0);
-	for (int32 column = left - 1; column <= right + 1; column++)
-		grid.Put(column, top - 1, ' ', titleAttributes, owner);
-	grid.PutText(left, top - 1, scene.title, right + 1, titleAttributes,
-		owner);
-
-	owner.part = kPartBorder;
-	for (int32 row = top; row <= bottom; row++) {
-		grid.Put(left - 1, row, kGlyphVertical, 0, owner);
-		grid.Put(right + 1, row, kGlyphVertical, 0, owner);
-	}
-	grid.Put(left - 1, bottom + 1, kGlyphBottomLeft, 0, owner);
-	grid.Put(right + 1, bottom + 1, kGlyphBottomRight, 0, owner);
-	for (int32 column = left; column <= right; column++)
-		grid.Put(column, bottom + 1, kGlyphHorizontal, 0, owner);
-
 	owner.part = kPartContent;
-	for (int32 row = top; row <= bottom; row++) {
-		for (int32 column = left; column <= right; column++)
+	for (int32 row = cells.Top(); row <= cells.Bottom(); row++) {
+		for (int32 column = cells.Left(); column <= cells.Right(); column++)
 			grid.Put(column, row, ' ', 0, owner);
 	}
 
-	grid.SetClip(left, top, right, bottom);
-	for (int32 i = 0; i < (int32)scene.items.size(); i++) {
-		owner.part = kPartItem;
+	grid.SetClip(cells.Left(), cells.Top(), cells.Right(), cells.Bottom());
+	owner.part = kPartItem;
+	for (int32 i = 0; i < (int32)scene.items.size()
+			&& i < layout.CountItems(); i++) {
 		owner.item = i;
-		switch (scene.items[i].kind) {
+		const SceneItem& item = scene.items[i];
+		switch (item.kind) {
 			case kSceneCheckBox:
-				_DrawCheckBox(grid, frame, scene, i, owner);
+				_DrawCheckBox(grid, layout, item, i, owner);
 				break;
 			case kSceneSlider:
-				_DrawSlider(grid, frame, scene, i, owner);
+				_DrawSlider(grid, layout, item, i, owner);
 				break;
 			case kSceneBox:
-				_DrawBox(grid, frame, scene, i, owner);
+				_DrawBox(grid, layout, item, i, owner);
 				break;
 			default:
-				_DrawControl(grid, frame, scene, i, owner);
+				_DrawControl(grid, layout, item, i, owner);
 				break;
 		}
 	}
@@ -179,121 +103,157 @@ SceneRenderer::Draw(CellGrid& grid, host_window_id window, BRect frame,
 
 
 void
-SceneRenderer::_DrawCheckBox(CellGrid& grid, BRect frame,
-	const WindowScene& scene, int32 index, const CellOwner& owner)
+SceneRenderer::_DrawFrame(CellGrid& grid, host_window_id window,
+	const WindowCells& cells, const WindowScene& scene)
 {
-	const SceneItem& item = scene.items[index];
-	int32 column, row;
-	GetStart(frame, item, &column, &row);
-	int32 limit = _TextLimit(frame, scene, index, column, row);
+	const int32 left = cells.Left() - 1;
+	const int32 right = cells.Right() + 1;
+	const int32 top = cells.Top() - 1;
+	const int32 bottom = cells.Bottom() + 1;
 
-	uint8 attributes = item.enabled ? 0 : kCellDim;
-	std::string mark = item.value != 0 ? "[x]" : "[ ]";
-	column = grid.PutText(column, row, mark, limit, attributes, owner);
+	CellOwner owner;
+	owner.window = window;
+	owner.part = kPartBorder;
+	for (int32 row = top + 1; row < bottom; row++) {
+		grid.Put(left, row, kGlyphVertical, 0, owner);
+		grid.Put(right, row, kGlyphVertical, 0, owner);
+	}
+	for (int32 column = left + 1; column < right; column++)
+		grid.Put(column, bottom, kGlyphHorizontal, 0, owner);
+	grid.Put(left, bottom, kGlyphBottomLeft, 0, owner);
+	grid.Put(right, bottom, kGlyphBottomRight, 0, owner);
+
+	// The top edge is where the window is dragged from, tab or not.
+	owner.part = kPartTitle;
+	for (int32 column = left + 1; column < right; column++)
+		grid.Put(column, top, kGlyphHorizontal, 0, owner);
+	grid.Put(left, top, kGlyphTopLeft, 0, owner);
+	grid.Put(right, top, kGlyphTopRight, 0, owner);
+	if (!HasTab(scene))
+		return;
+
+	// The tab sits on the edge at the left, as wide as its title, and
+	// never past the corner: " □ Tavrel Settings ".
+	const uint8 attributes = kCellTab | (scene.active ? kCellActive : 0);
+	int32 column = grid.PutText(left + 1, top, " ", right, attributes, owner);
+	if (scene.closable) {
+		CellOwner closeBox = owner;
+		closeBox.part = kPartCloseBox;
+		if (column < right)
+			grid.Put(column++, top, kGlyphCloseBox, attributes, closeBox);
+		column = grid.PutText(column, top, " ", right, attributes, owner);
+	}
+	column = grid.PutText(column, top, scene.title, right, attributes, owner);
+	grid.PutText(column, top, " ", right, attributes, owner);
+}
+
+
+void
+SceneRenderer::_DrawCheckBox(CellGrid& grid, const SceneLayout& layout,
+	const SceneItem& item, int32 index, const CellOwner& owner)
+{
+	const ItemCells& cells = layout.ItemAt(index);
+	const int32 row = cells.textRow;
+	const int32 limit = cells.textLimit;
+	const uint8 attributes = StateAttributes(item);
+
+	int32 column = grid.PutText(cells.textColumn, row,
+		item.value != 0 ? "[x]" : "[ ]", limit, attributes, owner);
 	if (item.label.empty())
 		return;
 	column = grid.PutText(column, row, " ", limit, attributes, owner);
 	grid.PutText(column, row, item.label, limit,
-		attributes | (item.focused ? kCellReverse : 0), owner);
+		attributes | (item.focused ? kCellFocus : 0), owner);
 }
 
 
 void
-SceneRenderer::_DrawSlider(CellGrid& grid, BRect frame,
-	const WindowScene& scene, int32 index, const CellOwner& owner)
+SceneRenderer::_DrawSlider(CellGrid& grid, const SceneLayout& layout,
+	const SceneItem& item, int32 index, const CellOwner& owner)
 {
-	const SceneItem& item = scene.items[index];
-	SliderLayout layout = LayoutSlider(frame, item);
-	BRect itemFrame = ScreenFrame(frame, item.frame);
-	int32 left = ColumnOf(itemFrame.left);
-	int32 right = ColumnOf(itemFrame.right);
-	uint8 attributes = item.enabled ? 0 : kCellDim;
+	const ItemCells& cells = layout.ItemAt(index);
+	const uint8 attributes = StateAttributes(item);
+	const uint8 focus = item.focused ? kCellFocus : 0;
 
 	if (!item.label.empty()) {
-		int32 limit = _TextLimit(frame, scene, index, left, layout.labelRow);
-		grid.PutText(left, layout.labelRow, item.label, limit,
-			attributes | (item.focused ? kCellReverse : 0), owner);
+		grid.PutText(cells.textColumn, cells.textRow, item.label,
+			cells.textLimit, attributes | focus, owner);
 	}
 
 	CellOwner barOwner = owner;
 	barOwner.part = kPartSliderBar;
-	for (int32 column = layout.first; column <= layout.last; column++)
-		grid.Put(column, layout.barRow, kGlyphHorizontal, attributes, barOwner);
+	for (int32 column = cells.barFirst; column <= cells.barLast; column++) {
+		grid.Put(column, cells.barRow, kGlyphHorizontal, attributes,
+			barOwner);
+	}
 
 	int32 count = item.hashMarkCount;
 	if (count > 0 && (item.hashMarksBelow || item.hashMarksAbove)) {
 		count = std::max<int32>(count, 2);
-		bool onBar = layout.hashRow == layout.barRow;
+		bool onBar = cells.hashRow == cells.barRow;
 		for (int32 i = 0; i < count; i++) {
-			int32 column = layout.first + (int32)lroundf((float)i
-				* (layout.last - layout.first) / (count - 1));
-			grid.Put(column, layout.hashRow, onBar ? kGlyphCross
+			int32 column = cells.barFirst + (int32)lroundf((float)i
+				* (cells.barLast - cells.barFirst) / (count - 1));
+			grid.Put(column, cells.hashRow, onBar ? kGlyphCross
 				: kGlyphVertical, attributes, onBar ? barOwner : owner);
 		}
 	}
 
-	grid.Put(ThumbColumn(layout, item.position), layout.barRow, kGlyphBlock,
-		attributes, barOwner);
+	// Without a label to mark, the thumb shows the focus.
+	grid.Put(SceneLayout::ThumbColumn(cells, item.position), cells.barRow,
+		kGlyphBlock, attributes | (item.label.empty() ? focus : 0),
+		barOwner);
 
 	if (!item.minLabel.empty() || !item.maxLabel.empty()) {
-		int32 maxLength = (int32)CellGrid::Decode(item.maxLabel).size();
-		int32 maxStart = std::max(right + 1 - maxLength, left);
-		int32 minEnd = grid.PutText(left, layout.limitRow, item.minLabel,
+		int32 maxStart = std::max(cells.right + 1 - CellLength(item.maxLabel),
+			cells.left);
+		int32 minEnd = grid.PutText(cells.left, cells.limitRow, item.minLabel,
 			maxStart, attributes, owner);
-		grid.PutText(std::max(maxStart, minEnd), layout.limitRow,
-			item.maxLabel, right + 1, attributes, owner);
+		grid.PutText(std::max(maxStart, minEnd), cells.limitRow,
+			item.maxLabel, cells.right + 1, attributes, owner);
 	}
 }
 
 
 void
-SceneRenderer::_DrawBox(CellGrid& grid, BRect frame, const WindowScene& scene,
-	int32 index, const CellOwner& owner)
+SceneRenderer::_DrawBox(CellGrid& grid, const SceneLayout& layout,
+	const SceneItem& item, int32 index, const CellOwner& owner)
 {
-	const SceneItem& item = scene.items[index];
-	BRect itemFrame = ScreenFrame(frame, item.frame);
-	int32 left = ColumnOf(itemFrame.left);
-	int32 right = std::max(ColumnOf(itemFrame.right), left);
-	int32 top = RowOf(itemFrame.top + 8);
-	int32 bottom = std::max(RowOf(itemFrame.bottom), top);
-	uint8 attributes = item.enabled ? 0 : kCellDim;
+	const ItemCells& cells = layout.ItemAt(index);
+	const uint8 attributes = StateAttributes(item);
 
-	for (int32 column = left + 1; column < right; column++) {
-		grid.Put(column, top, kGlyphHorizontal, attributes, owner);
-		grid.Put(column, bottom, kGlyphHorizontal, attributes, owner);
+	for (int32 column = cells.left + 1; column < cells.right; column++) {
+		grid.Put(column, cells.top, kGlyphHorizontal, attributes, owner);
+		grid.Put(column, cells.bottom, kGlyphHorizontal, attributes, owner);
 	}
-	for (int32 row = top + 1; row < bottom; row++) {
-		grid.Put(left, row, kGlyphVertical, attributes, owner);
-		grid.Put(right, row, kGlyphVertical, attributes, owner);
+	for (int32 row = cells.top + 1; row < cells.bottom; row++) {
+		grid.Put(cells.left, row, kGlyphVertical, attributes, owner);
+		grid.Put(cells.right, row, kGlyphVertical, attributes, owner);
 	}
-	grid.Put(left, top, kGlyphTopLeft, attributes, owner);
-	grid.Put(right, top, kGlyphTopRight, attributes, owner);
-	grid.Put(left, bottom, kGlyphBottomLeft, attributes, owner);
-	grid.Put(right, bottom, kGlyphBottomRight, attributes, owner);
+	grid.Put(cells.left, cells.top, kGlyphTopLeft, attributes, owner);
+	grid.Put(cells.right, cells.top, kGlyphTopRight, attributes, owner);
+	grid.Put(cells.left, cells.bottom, kGlyphBottomLeft, attributes, owner);
+	grid.Put(cells.right, cells.bottom, kGlyphBottomRight, attributes, owner);
 
-	if (!item.label.empty()) {
-		// The label sits in the top edge with a cell of room either side,
-		// as it does in the groove on screen.
-		int32 column = std::max(ColumnOf(itemFrame.left + 10), left + 1);
-		column = grid.PutText(column, top, " ", right, attributes, owner);
-		column = grid.PutText(column, top, item.label, right,
-			attributes | kCellBold, owner);
-		grid.PutText(column, top, " ", right, attributes, owner);
-	}
+	if (item.label.empty())
+		return;
+	// With a cell of room either side, as in the groove on screen.
+	int32 column = grid.PutText(cells.textColumn, cells.textRow, " ",
+		cells.textLimit, attributes, owner);
+	column = grid.PutText(column, cells.textRow, item.label, cells.textLimit,
+		attributes | kCellBold, owner);
+	grid.PutText(column, cells.textRow, " ", cells.textLimit, attributes,
+		owner);
 }
 
 
 void
-SceneRenderer::_DrawControl(CellGrid& grid, BRect frame,
-	const WindowScene& scene, int32 index, const CellOwner& owner)
+SceneRenderer::_DrawControl(CellGrid& grid, const SceneLayout& layout,
+	const SceneItem& item, int32 index, const CellOwner& owner)
 {
-	const SceneItem& item = scene.items[index];
-	int32 column, row;
-	GetStart(frame, item, &column, &row);
-	int32 limit = _TextLimit(frame, scene, index, column, row);
-	uint8 attributes = item.enabled ? 0 : kCellDim;
-	grid.PutText(column, row, item.label, limit,
-		attributes | (item.focused ? kCellReverse : 0), owner);
+	const ItemCells& cells = layout.ItemAt(index);
+	grid.PutText(cells.textColumn, cells.textRow, item.label, cells.textLimit,
+		StateAttributes(item) | (item.focused ? kCellFocus : 0), owner);
 }
 
 
@@ -333,7 +293,7 @@ SceneRenderer::DrawStatusLine(CellGrid& grid, const WindowScene* front)
 		std::string lead = text.empty() ? text : text + "  ";
 		for (const char* help : kHelp) {
 			std::string line = lead + help;
-			if ((int32)CellGrid::Decode(line).size() <= grid.Columns()) {
+			if (CellLength(line) <= grid.Columns()) {
 				text = line;
 				break;
 			}
@@ -345,79 +305,63 @@ SceneRenderer::DrawStatusLine(CellGrid& grid, const WindowScene* front)
 }
 
 
-int32
-SceneRenderer::_TextLimit(BRect frame, const WindowScene& scene, int32 index,
-	int32 column, int32 row)
+void
+SceneRenderer::DrawTooSmall(CellGrid& grid, const std::string& title,
+	int32 neededColumns, int32 neededRows)
 {
-	int32 limit = ColumnOf(frame.right) + 1;
-	BRect own = ScreenFrame(frame, scene.items[index].frame);
-	BPoint middle((own.left + own.right) / 2, (own.top + own.bottom) / 2);
+	const std::string times = "\xc3\x97";
+	std::string sizes = "needs " + std::to_string(neededColumns) + " " + times
+		+ " " + std::to_string(neededRows) + ", have "
+		+ std::to_string(grid.Columns()) + " " + times + " "
+		+ std::to_string(grid.Rows());
+	std::string line = title + " " + sizes;
+	if (title.empty() || CellLength(line) > grid.Columns())
+		line = sizes;
 
-	for (int32 i = 0; i < (int32)scene.items.size(); i++) {
-		if (i == index)
-			continue;
-		const SceneItem& other = scene.items[i];
-		BRect otherFrame = ScreenFrame(frame, other.frame);
-		if (other.kind == kSceneBox && otherFrame.Contains(middle)) {
-			limit = std::min(limit, ColumnOf(otherFrame.right));
-			continue;
-		}
-		int32 otherColumn, otherRow;
-		GetStart(frame, other, &otherColumn, &otherRow);
-		if (otherRow == row && otherColumn > column)
-			limit = std::min(limit, otherColumn - 1);
-	}
-	return limit;
+	grid.ClearClip();
+	CellOwner none;
+	grid.PutText(0, 0, line, grid.Columns(), 0, none);
 }
 
 
 // #pragma mark - From cells to points
 
 
-void
-SceneRenderer::GetSliderCells(BRect frame, const SceneItem& slider,
-	int32* first, int32* last, int32* row)
-{
-	SliderLayout layout = LayoutSlider(frame, slider);
-	*first = layout.first;
-	*last = layout.last;
-	*row = layout.barRow;
-}
-
-
 BPoint
-SceneRenderer::SliderPoint(BRect frame, const SceneItem& slider,
-	int32 column)
+SceneRenderer::SliderPoint(const SceneLayout& layout, const WindowScene& scene,
+	int32 index, int32 column)
 {
-	SliderLayout layout = LayoutSlider(frame, slider);
-	BRect bar = ScreenFrame(frame, slider.bar);
-	float fraction = layout.last > layout.first
-		? (float)(column - layout.first) / (layout.last - layout.first) : 0;
+	const ItemCells& cells = layout.ItemAt(index);
+	const BRect& bar = scene.items[index].bar;
+	float fraction = cells.barLast > cells.barFirst
+		? (float)(column - cells.barFirst) / (cells.barLast - cells.barFirst)
+		: 0;
 	fraction = std::clamp(fraction, 0.0f, 1.0f);
 	// The ends of the bar's inside stand for the limits.
 	float x = bar.left + 1 + fraction * std::max(0.0f, bar.Width() - 2);
-	return BPoint(roundf(x), floorf((bar.top + bar.bottom) / 2));
+	BPoint point(roundf(x), floorf((bar.top + bar.bottom) / 2));
+	return point + layout.Cells().Frame().LeftTop();
 }
 
 
 BPoint
-SceneRenderer::PointForCell(BRect frame, const WindowScene& scene,
-	const CellOwner& owner, int32 column, int32 row)
+SceneRenderer::PointForCell(const SceneLayout& layout,
+	const WindowScene& scene, const CellOwner& owner, int32 column,
+	int32 row)
 {
-	BPoint point(column * kCellWidth + kCellWidth / 2,
-		row * kCellHeight + kCellHeight / 2);
-	if (owner.item < 0 || owner.item >= (int32)scene.items.size())
-		return point;
-
-	const SceneItem& item = scene.items[owner.item];
-	if (owner.part == kPartSliderBar && item.kind == kSceneSlider)
-		return SliderPoint(frame, item, column);
-	if (owner.part == kPartItem && item.frame.IsValid()) {
-		BRect itemFrame = ScreenFrame(frame, item.frame);
-		point.x = std::clamp(point.x, itemFrame.left, itemFrame.right);
-		point.y = std::clamp(point.y, itemFrame.top, itemFrame.bottom);
+	const WindowCells& cells = layout.Cells();
+	BPoint point = cells.PointAt(column, row);
+	if (owner.item >= 0 && owner.item < (int32)scene.items.size()
+		&& owner.item < layout.CountItems()) {
+		const SceneItem& item = scene.items[owner.item];
+		if (owner.part == kPartSliderBar && item.kind == kSceneSlider)
+			return SliderPoint(layout, scene, owner.item, column);
+		if (owner.part == kPartItem && item.frame.IsValid()) {
+			point.x = std::clamp(point.x, item.frame.left, item.frame.right);
+			point.y = std::clamp(point.y, item.frame.top, item.frame.bottom);
+		}
 	}
-	return point;
+	return point + cells.Frame().LeftTop();
 }
 
 

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 /*
- * Draws a window's scene into the terminal's cells and turns a cell the
- * user clicked back into a point in the kit's pixels.
+ * Draws a window's scene into the terminal's cells, as SceneLayout places
+ * it, and turns a cell the user clicked back into a point in the kit's
+ * coordinates.
  *
- * Every control lands in the cells its frame covers (frame / cell size):
- * the window's content in the cells of its frame, with the title bar on
- * the row above and a border around. Texts start where their control
- * starts; a text that would run into the next control on its row, or out
- * of the box around it, is cut short there.
+ * The window is drawn as one: a border on all four sides and, for a
+ * titled window, a tab in the top edge with the close box and the title,
+ * highlighted while the window is active.
  */
 #ifndef SCENE_RENDERER_H
 #define SCENE_RENDERER_H
 
+
+#include <string>
 
 #include <Point.h>
 #include <Rect.h>
@@ -19,6 +20,7 @@
 #include <WindowScene.h>
 
 #include "CellGrid.h"
+#include "SceneLayout.h"
 
 
 namespace BPrivate {
@@ -34,7 +36,9 @@ enum {
 	kGlyphBottomLeft	= 0x2514,
 	kGlyphBottomRight	= 0x2518,
 	kGlyphCross			= 0x253c,
-	kGlyphBlock			= 0x2588
+	kGlyphBlock			= 0x2588,
+	kGlyphCloseBox		= 0x25a1,
+	kGlyphTimes			= 0x00d7
 };
 
 uint32 AsciiGlyph(uint32 glyph);
@@ -42,52 +46,56 @@ uint32 AsciiGlyph(uint32 glyph);
 
 class SceneRenderer {
 public:
-	// frame: the window's content in screen pixels.
 	static	void				Draw(CellGrid& grid, host_window_id window,
-									BRect frame, const WindowScene& scene);
+									const SceneLayout& layout,
+									const WindowScene& scene);
 
 	// The terminal's last row, under the windows: the focused control of
-	// the front window in full (a label in a window may be cut short) with
-	// its value, and the keys. front may be NULL.
+	// the front window in full with its value, and the keys. front may be
+	// NULL.
 	static	void				DrawStatusLine(CellGrid& grid,
 									const WindowScene* front);
+
+	// Instead of windows the terminal cannot hold: one line saying what
+	// they need. title names the window, when there is room for it.
+	static	void				DrawTooSmall(CellGrid& grid,
+									const std::string& title,
+									int32 neededColumns, int32 neededRows);
 
 	// The screen point a press on the cell should go to: the middle of
 	// the cell, moved into the control drawn there so that the kit finds
 	// that control under it; for a slider's bar, the point of the bar
 	// that stands for the cell's column.
-	static	BPoint				PointForCell(BRect frame,
+	static	BPoint				PointForCell(const SceneLayout& layout,
 									const WindowScene& scene,
 									const CellOwner& owner, int32 column,
 									int32 row);
-
-	// The columns a slider's bar takes, and the row it is drawn on.
-	static	void				GetSliderCells(BRect frame,
-									const SceneItem& slider, int32* first,
-									int32* last, int32* row);
-	static	BPoint				SliderPoint(BRect frame,
-									const SceneItem& slider, int32 column);
+	static	BPoint				SliderPoint(const SceneLayout& layout,
+									const WindowScene& scene, int32 index,
+									int32 column);
 
 private:
-	static	void				_DrawCheckBox(CellGrid& grid, BRect frame,
-									const WindowScene& scene, int32 index,
+	static	void				_DrawFrame(CellGrid& grid,
+									host_window_id window,
+									const WindowCells& cells,
+									const WindowScene& scene);
+	static	void				_DrawCheckBox(CellGrid& grid,
+									const SceneLayout& layout,
+									const SceneItem& item, int32 index,
 									const CellOwner& owner);
-	static	void				_DrawSlider(CellGrid& grid, BRect frame,
-									const WindowScene& scene, int32 index,
+	static	void				_DrawSlider(CellGrid& grid,
+									const SceneLayout& layout,
+									const SceneItem& item, int32 index,
 									const CellOwner& owner);
-	static	void				_DrawBox(CellGrid& grid, BRect frame,
-									const WindowScene& scene, int32 index,
+	static	void				_DrawBox(CellGrid& grid,
+									const SceneLayout& layout,
+									const SceneItem& item, int32 index,
 									const CellOwner& owner);
 	// A control of any other kind: its label.
-	static	void				_DrawControl(CellGrid& grid, BRect frame,
-									const WindowScene& scene, int32 index,
+	static	void				_DrawControl(CellGrid& grid,
+									const SceneLayout& layout,
+									const SceneItem& item, int32 index,
 									const CellOwner& owner);
-	// The column before which a text starting at column on row has to
-	// stop: the next control's start, less one cell of room, or the edge
-	// of the box around it.
-	static	int32				_TextLimit(BRect frame,
-									const WindowScene& scene, int32 index,
-									int32 column, int32 row);
 };
 
 

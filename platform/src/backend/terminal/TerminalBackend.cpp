@@ -24,6 +24,7 @@
 
 #include <InterfaceDefs.h>
 
+#include "SceneLayout.h"
 #include "SceneRenderer.h"
 #include "TerminalKeys.h"
 
@@ -54,6 +55,15 @@ const char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 
 const char kWakeRedraw = 'w';
 const char kWakeResize = 'r';
+
+// Colour pairs: the tab of the active window and of the others in the
+// platform's yellow and grey, black on them; disabled controls in grey on
+// the terminal's own background.
+enum {
+	kPairActiveTab = 1,
+	kPairInactiveTab,
+	kPairDisabled
+};
 
 
 void
@@ -123,22 +133,6 @@ RestoreAtExit()
 }
 
 
-attr_t
-CursesAttributes(uint8 attributes)
-{
-	attr_t result = A_NORMAL;
-	if ((attributes & kCellReverse) != 0)
-		result |= A_REVERSE;
-	if ((attributes & kCellUnderline) != 0)
-		result |= A_UNDERLINE;
-	if ((attributes & kCellDim) != 0)
-		result |= A_DIM;
-	if ((attributes & kCellBold) != 0)
-		result |= A_BOLD;
-	return result;
-}
-
-
 uint32
 CursesModifiers(mmask_t state)
 {
@@ -163,6 +157,8 @@ TerminalBackend::TerminalBackend(DisplayClient& client)
 	fWakeRead(-1),
 	fWakeWrite(-1),
 	fUtf8(false),
+	fColors(0),
+	fDefaultColors(false),
 	fColumns(80),
 	fRows(24),
 	fStopRequested(false),
@@ -233,6 +229,7 @@ TerminalBackend::Init()
 	nodelay(stdscr, TRUE);
 	set_escdelay(25);
 	curs_set(0);
+	_InitColors();
 	mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION
 		| BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT, NULL);
 	mouseinterval(0);
@@ -287,11 +284,65 @@ TerminalBackend::Init()
 }
 
 
+void
+TerminalBackend::_InitColors()
+{
+	fColors = 0;
+	fDefaultColors = false;
+	if (!has_colors() || start_color() != OK)
+		return;
+	fColors = COLORS;
+	fDefaultColors = use_default_colors() == OK;
+	if (fColors >= 256) {
+		// xterm's 256: 16 is black whatever the theme makes of 0; 220 is
+		// the tab's yellow, 252 a light grey, 244 a middle one.
+		init_pair(kPairActiveTab, 16, 220);
+		init_pair(kPairInactiveTab, 16, 252);
+		init_pair(kPairDisabled, 244, fDefaultColors ? -1 : COLOR_BLACK);
+	} else if (fColors >= 8) {
+		init_pair(kPairActiveTab, COLOR_BLACK, COLOR_YELLOW);
+		init_pair(kPairInactiveTab, COLOR_BLACK, COLOR_WHITE);
+		// The bright black of 16 colours is grey; 8 have none, and dim
+		// text says it there.
+		if (fColors >= 16)
+			init_pair(kPairDisabled, 8, fDefaultColors ? -1 : COLOR_BLACK);
+	}
+}
+
+
+uint32
+TerminalBackend::_CursesAttributes(uint8 attributes) const
+{
+	attr_t result = A_NORMAL;
+	if ((attributes & kCellFocus) != 0)
+		result |= A_REVERSE;
+	if ((attributes & kCellBold) != 0)
+		result |= A_BOLD;
+	if ((attributes & kCellTab) != 0) {
+		bool active = (attributes & kCellActive) != 0;
+		if (fColors >= 8)
+			result |= COLOR_PAIR(active ? kPairActiveTab : kPairInactiveTab);
+		else if (active)
+			result |= A_REVERSE;
+		if (active)
+			result |= A_BOLD;
+	}
+	if ((attributes & kCellDisabled) != 0) {
+		if (fColors >= 16 && (attributes & kCellTab) == 0)
+			result |= COLOR_PAIR(kPairDisabled);
+		else
+			result |= A_DIM;
+	}
+	return result;
+}
+
+
 BRect
 TerminalBackend::ScreenFrame()
 {
 	std::lock_guard<std::mutex> locker(fLock);
-	return BRect(0, 0, fColumns * kCellWidth - 1, fRows * kCellHeight - 1);
+	return BRect(0, 0, fColumns * kScreenCellWidth - 1,
+		fRows * kScreenCellHeight - 1);
 }
 
 
@@ -334,6 +385,8 @@ TerminalBackend::ShowWindow(host_window_id window, bool visible)
 	if (found == fWindows.end())
 		return;
 	found->second.visible = visible;
+	if (visible)
+		found->second.placed = false;
 	_WakeLocked();
 }
 
@@ -347,6 +400,8 @@ TerminalBackend::MoveWindow(host_window_id window, BPoint leftTop)
 	auto found = fWindows.find(window);
 	if (found == fWindows.end())
 		return;
+	// Where the application puts it, it stays: only what the terminal
+	// does to a window (showing, resizing) moves it inside.
 	found->second.frame.OffsetTo(leftTop);
 	_WakeLocked();
 }
@@ -365,6 +420,7 @@ TerminalBackend::ResizeWindow(host_window_id window, float width,
 	BRect& frame = found->second.frame;
 	frame.right = frame.left + width;
 	frame.bottom = frame.top + height;
+	found->second.placed = false;
 	_WakeLocked();
 }
 
@@ -401,13 +457,20 @@ TerminalBackend::Present(host_window_id window,
 	const Framebuffer& /*framebuffer*/, BRect /*dirty*/,
 	const WindowScene& scene)
 {
-	// Copied before the lock, which the display thread waits for.
+	// Copied and measured before the lock, which the display thread waits
+	// for.
 	WindowScene copy = scene;
+	CellScale scale = ChooseCellScale(copy);
 	std::lock_guard<std::mutex> locker(fLock);
 	auto found = fWindows.find(window);
 	if (found == fWindows.end())
 		return;
-	found->second.scene = std::move(copy);
+	HostWindow& host = found->second;
+	if (!host.presented || scale != host.scale)
+		host.placed = false;
+	host.scene = std::move(copy);
+	host.scale = scale;
+	host.presented = true;
 	_WakeLocked();
 }
 
@@ -474,6 +537,7 @@ TerminalBackend::_Loop()
 			_Resize();
 			resized = false;
 		}
+		_KeepWindowsInside();
 		_Render();
 
 		struct pollfd descriptors[2] = {
@@ -531,41 +595,98 @@ TerminalBackend::_Resize()
 		fRows = size.ws_row;
 	}
 	fGrid = CellGrid(size.ws_col, size.ws_row);
+	// A place that fitted may not fit any more.
+	std::lock_guard<std::mutex> locker(fLock);
+	for (auto& entry : fWindows)
+		entry.second.placed = false;
+}
+
+
+void
+TerminalBackend::_KeepWindowsInside()
+{
+	std::vector<std::pair<host_window_id, BPoint>> moved;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		for (auto& entry : fWindows) {
+			HostWindow& host = entry.second;
+			if (host.placed || !host.visible || !host.presented)
+				continue;
+			WindowCells cells(host.frame, host.scale);
+			// A terminal too small for it shows the message instead; the
+			// window waits where it is until the terminal can hold it.
+			if (cells.OuterWidth() > fColumns || cells.OuterHeight() > fRows)
+				continue;
+			host.placed = true;
+			int32 dx, dy;
+			cells.GetMoveInside(fColumns, fRows, &dx, &dy);
+			if (dx == 0 && dy == 0)
+				continue;
+			host.frame.OffsetBy(dx * kScreenCellWidth, dy * kScreenCellHeight);
+			moved.push_back({entry.first, host.frame.LeftTop()});
+		}
+	}
+	// The kit's Frame() follows, as after a move by the user.
+	for (const auto& window : moved) {
+		DisplayEvent event;
+		event.kind = kWindowMoved;
+		event.window = window.first;
+		event.where = window.second;
+		fClient.DispatchEvent(event);
+	}
 }
 
 
 void
 TerminalBackend::_Render()
 {
-	struct Snapshot {
-		host_window_id	id;
-		BRect			frame;
-		WindowScene		scene;
-	};
+	// Back to front.
 	std::vector<Snapshot> windows;
 	{
 		std::lock_guard<std::mutex> locker(fLock);
 		for (auto it = fOrder.rbegin(); it != fOrder.rend(); ++it) {
 			auto found = fWindows.find(*it);
-			if (found != fWindows.end() && found->second.visible)
-				windows.push_back({*it, found->second.frame, found->second.scene});
+			if (found == fWindows.end() || !found->second.visible
+				|| !found->second.presented) {
+				continue;
+			}
+			const HostWindow& host = found->second;
+			windows.push_back({*it, host.frame, host.scene, host.scale});
 		}
 	}
 
 	fGrid.Clear();
-	SceneRenderer::DrawStatusLine(fGrid,
-		windows.empty() ? NULL : &windows.back().scene);
-	for (const Snapshot& window : windows)
-		SceneRenderer::Draw(fGrid, window.id, window.frame, window.scene);
+	int32 neededColumns = 0;
+	int32 neededRows = 0;
+	for (const Snapshot& window : windows) {
+		WindowCells cells(window.frame, window.scale);
+		neededColumns = std::max(neededColumns, cells.OuterWidth());
+		neededRows = std::max(neededRows, cells.OuterHeight());
+	}
+	if (neededColumns > fGrid.Columns() || neededRows > fGrid.Rows()) {
+		SceneRenderer::DrawTooSmall(fGrid, windows.back().scene.title,
+			neededColumns, neededRows);
+	} else {
+		SceneRenderer::DrawStatusLine(fGrid,
+			windows.empty() ? NULL : &windows.back().scene);
+		for (const Snapshot& window : windows) {
+			SceneLayout layout(window.scene,
+				WindowCells(window.frame, window.scale));
+			SceneRenderer::Draw(fGrid, window.id, layout, window.scene);
+		}
+	}
 
 	for (int32 row = 0; row < fGrid.Rows(); row++) {
 		for (int32 column = 0; column < fGrid.Columns(); column++) {
 			const Cell* cell = fGrid.At(column, row);
-			attr_t attributes = CursesAttributes(cell->attributes);
+			attr_t attributes = _CursesAttributes(cell->attributes);
 			if (fUtf8) {
 				wchar_t text[2] = { (wchar_t)cell->glyph, 0 };
 				cchar_t character;
-				setcchar(&character, text, attributes, 0, NULL);
+				// The pair goes on its own: setcchar() takes it from its
+				// argument, not from the attributes.
+				setcchar(&character, text, attributes & ~A_COLOR,
+					PAIR_NUMBER(attributes), NULL);
 				mvadd_wch(row, column, &character);
 			} else {
 				mvaddch(row, column, AsciiGlyph(cell->glyph) | attributes);
@@ -592,13 +713,7 @@ TerminalBackend::_ReadInput()
 			if (poll(&check, 1, 0) > 0
 				&& (check.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
 				fInputClosed = true;
-				host_window_id window = _FrontWindow();
-				if (window != kNoHostWindow) {
-					DisplayEvent event;
-					event.kind = kCloseRequested;
-					event.window = window;
-					fClient.DispatchEvent(event);
-				}
+				_RequestClose(_FrontWindow());
 			}
 			return;
 		}
@@ -647,15 +762,8 @@ TerminalBackend::_HandleKey(int code, bool alt)
 		}
 
 		case kTerminalKeyClose:
-		{
-			if (window == kNoHostWindow)
-				break;
-			DisplayEvent event;
-			event.kind = kCloseRequested;
-			event.window = window;
-			fClient.DispatchEvent(event);
+			_RequestClose(window);
 			break;
-		}
 
 		case kTerminalKeyMove:
 		{
@@ -667,11 +775,25 @@ TerminalBackend::_HandleKey(int code, bool alt)
 					break;
 				leftTop = found->second.frame.LeftTop();
 			}
-			_MoveWindow(window, leftTop + BPoint(key.dx * kCellWidth,
-				key.dy * kCellHeight));
+			_MoveWindow(window, leftTop + BPoint(key.dx * kScreenCellWidth,
+				key.dy * kScreenCellHeight));
 			break;
 		}
 	}
+}
+
+
+void
+TerminalBackend::_RequestClose(host_window_id window)
+{
+	// What the close box of a graphical screen sends: the kit turns it into
+	// B_QUIT_REQUESTED for the window, as Command-W.
+	if (window == kNoHostWindow)
+		return;
+	DisplayEvent event;
+	event.kind = kCloseRequested;
+	event.window = window;
+	fClient.DispatchEvent(event);
 }
 
 
@@ -710,6 +832,9 @@ TerminalBackend::_HandleMouse()
 			fPress.row = mouse.y;
 			if (cell != NULL)
 				fPress.owner = cell->owner;
+			// The close box acts on the release, over it, as a button.
+			if (fPress.owner.part == kPartCloseBox)
+				continue;
 			if (fPress.owner.part == kPartTitle) {
 				std::lock_guard<std::mutex> locker(fLock);
 				auto found = fWindows.find(fPress.owner.window);
@@ -721,16 +846,24 @@ TerminalBackend::_HandleMouse()
 			_PointerEvent(kPointerDown, mouse.x, mouse.y, fButtons, modifiers);
 		} else if ((mouse.bstate & BUTTON1_RELEASED) != 0) {
 			bool dragging = fPress.active && fPress.owner.part == kPartTitle;
-			if (!dragging && fButtons != 0) {
+			if (fPress.active && fPress.owner.part == kPartCloseBox) {
+				const Cell* cell = fGrid.At(mouse.x, mouse.y);
+				if (cell != NULL && cell->owner.part == kPartCloseBox
+					&& cell->owner.window == fPress.owner.window) {
+					_RequestClose(fPress.owner.window);
+				}
+			} else if (!dragging && fButtons != 0) {
 				fButtons = 0;
 				_PointerEvent(kPointerUp, mouse.x, mouse.y, 0, modifiers);
 			}
 			fPress = Press();
 		} else if ((mouse.bstate & REPORT_MOUSE_POSITION) != 0) {
+			if (fPress.active && fPress.owner.part == kPartCloseBox)
+				continue;
 			if (fPress.active && fPress.owner.part == kPartTitle) {
 				_MoveWindow(fPress.owner.window, fPress.leftTop
-					+ BPoint((mouse.x - fPress.column) * kCellWidth,
-						(mouse.y - fPress.row) * kCellHeight));
+					+ BPoint((mouse.x - fPress.column) * kScreenCellWidth,
+						(mouse.y - fPress.row) * kScreenCellHeight));
 				continue;
 			}
 			_PointerEvent(kPointerMoved, mouse.x, mouse.y, fButtons,
@@ -756,22 +889,25 @@ TerminalBackend::_PointerEvent(int32 kind, int32 column, int32 row,
 	event.kind = kind;
 	event.buttons = buttons;
 	event.modifiers = modifiers;
-	event.where = BPoint(column * kCellWidth + kCellWidth / 2,
-		row * kCellHeight + kCellHeight / 2);
+	event.where = BPoint((column + 0.5f) * kScreenCellWidth,
+		(row + 0.5f) * kScreenCellHeight);
 	{
 		std::lock_guard<std::mutex> locker(fLock);
 		auto found = fWindows.find(owner.window);
 		if (found != fWindows.end()) {
-			const CellOwner* mapping = &owner;
-			CellOwner here;
+			const HostWindow& host = found->second;
+			CellOwner mapping = owner;
 			if (owner.part == kPartItem) {
 				// A control takes the pointer only where it is drawn.
-				if (const Cell* cell = fGrid.At(column, row))
-					here = cell->owner;
-				mapping = &here;
+				mapping = CellOwner();
+				const Cell* cell = fGrid.At(column, row);
+				if (cell != NULL && cell->owner.window == owner.window)
+					mapping = cell->owner;
 			}
-			event.where = SceneRenderer::PointForCell(found->second.frame,
-				found->second.scene, *mapping, column, row);
+			SceneLayout layout(host.scene, WindowCells(host.frame,
+				host.scale));
+			event.where = SceneRenderer::PointForCell(layout, host.scene,
+				mapping, column, row);
 		}
 	}
 	fClient.DispatchEvent(event);

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 /*
  * The panel in a text terminal, through ncurses: the screen is the
- * terminal, each cell standing for kCellWidth x kCellHeight of the kit's
- * pixels, and each window is drawn from the scene the kit describes it by
- * (check boxes as "[x] Shift", boxes as frames, sliders as bars), not from
- * its pixels.
+ * terminal, each cell standing for kScreenCellWidth x kScreenCellHeight of
+ * the kit's units, and each window is drawn from the scene the kit
+ * describes it by (check boxes as "[x] Shift", boxes as frames, sliders as
+ * bars), not from its pixels, at the scale its labels need (WindowCells.h).
+ *
+ * A window is kept where the user can see it: when it is first shown, when
+ * its size in cells changes and when the terminal is resized, one that
+ * would reach beyond the terminal is moved by the least whole cells that
+ * bring it inside, and the kit is told, so that its Frame() says where it
+ * is. A terminal too small for a window shows one line saying so instead.
  *
  * ncurses is not thread-safe, so after Init() only the backend's own
  * thread ("terminal display", from Start() to Stop()) touches it. The
@@ -28,6 +34,7 @@
 #include <WindowScene.h>
 
 #include "CellGrid.h"
+#include "WindowCells.h"
 
 
 struct screen;
@@ -70,14 +77,28 @@ private:
 			struct HostWindow {
 				BRect			frame;
 				bool			visible = false;
+				// Nothing is drawn before the kit describes it.
+				bool			presented = false;
+				// Whether it has been brought inside the terminal since it
+				// was shown, changed size or the terminal did.
+				bool			placed = false;
 				WindowScene		scene;
+				CellScale		scale;
+			};
+
+			// A window as the loop draws it, copied out of fLock.
+			struct Snapshot {
+				host_window_id	id;
+				BRect			frame;
+				WindowScene		scene;
+				CellScale		scale;
 			};
 
 			// A press the user has not released yet.
 			struct Press {
 				bool			active = false;
 				CellOwner		owner;
-				// Dragging the title bar: where it started.
+				// Dragging the top edge: where it started.
 				int32			column = 0;
 				int32			row = 0;
 				BPoint			leftTop;
@@ -87,6 +108,7 @@ private:
 			void				_WakeLocked();
 			void				_DrainWakeups(bool* resized);
 			void				_Resize();
+			void				_KeepWindowsInside();
 			void				_Render();
 			void				_ReadInput();
 			void				_HandleKey(int code, bool alt);
@@ -97,12 +119,20 @@ private:
 			void				_MoveWindow(host_window_id window,
 									BPoint leftTop);
 			host_window_id		_FrontWindow();
+			void				_RequestClose(host_window_id window);
+
+			void				_InitColors();
+	// The curses attributes (attr_t) for a cell's.
+			uint32				_CursesAttributes(uint8 attributes) const;
 
 			DisplayClient&		fClient;
 			screen*				fScreen;
 			int					fWakeRead;
 			int					fWakeWrite;
 			bool				fUtf8;
+			// What the terminfo entry says the terminal can show.
+			int32				fColors;
+			bool				fDefaultColors;
 
 			std::mutex			fLock;
 			std::map<host_window_id, HostWindow> fWindows;
