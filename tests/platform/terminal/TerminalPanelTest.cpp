@@ -140,12 +140,19 @@ public:
 	// encoding, which every terminal description knows.
 	void Mouse(int what, int column, int row)
 	{
-		char bytes[3][4];
-		snprintf(bytes[0], sizeof(bytes[0]), "%02x", what);
-		snprintf(bytes[1], sizeof(bytes[1]), "%02x", 33 + column);
-		snprintf(bytes[2], sizeof(bytes[2]), "%02x", 33 + row);
-		_Tmux({"send-keys", "-t", "panel", "-H", "1b", "5b", "4d", bytes[0],
-			bytes[1], bytes[2]});
+		std::vector<std::string> args = {"send-keys", "-t", "panel", "-H"};
+		_AddMouse(args, what, column, row);
+		_Tmux(args);
+	}
+
+	// A press and its release in one write, as a quick click arrives: the
+	// panel reads both at once.
+	void Click(int column, int row)
+	{
+		std::vector<std::string> args = {"send-keys", "-t", "panel", "-H"};
+		_AddMouse(args, kPress, column, row);
+		_AddMouse(args, kRelease, column, row);
+		_Tmux(args);
 	}
 
 	std::string Format(const std::string& format)
@@ -158,6 +165,16 @@ public:
 	}
 
 private:
+	static void _AddMouse(std::vector<std::string>& args, int what, int column,
+		int row)
+	{
+		for (int byte : {0x1b, 0x5b, 0x4d, what, 33 + column, 33 + row}) {
+			char hex[4];
+			snprintf(hex, sizeof(hex), "%02x", byte);
+			args.push_back(hex);
+		}
+	}
+
 	int _Tmux(std::vector<std::string> args, std::string* output = NULL)
 	{
 		args.insert(args.begin(), {"tmux", "-S", fSocket});
@@ -447,8 +464,7 @@ TEST_F(TerminalPanelTest, KeysAndClicksChangeTheSettingsAndEscGivesTheTerminalBa
 	int column, row;
 	screen = pane.Screen();
 	ASSERT_TRUE(FindCell(screen, "[ ] Co", &column, &row)) << screen;
-	pane.Mouse(TmuxPane::kPress, column + 1, row);
-	pane.Mouse(TmuxPane::kRelease, column + 1, row);
+	pane.Click(column + 1, row);
 	ASSERT_TRUE(WaitForNotifications(component, 4)) << component.Output();
 	EXPECT_EQ(SettingsFile::Read(fSettingsPath).value_or(SettingsFile()).toggleMask & 0x04,
 		0x04u);
@@ -632,8 +648,7 @@ TEST_F(TerminalPanelTest, EverySizeShowsThePanelWholeOrSaysWhatItNeeds)
 	// A click on the close box closes the window, and the corner saved is
 	// where the window was moved to: its content starts in the cell after
 	// the corner of its border.
-	pane.Mouse(TmuxPane::kPress, window.left + 2, window.top);
-	pane.Mouse(TmuxPane::kRelease, window.left + 2, window.top);
+	pane.Click(window.left + 2, window.top);
 	ExpectTerminalRestored(pane);
 	std::optional<SettingsFile> settings = SettingsFile::Read(fSettingsPath);
 	ASSERT_TRUE(settings.has_value());

@@ -821,8 +821,14 @@ TerminalBackend::_MoveWindow(host_window_id window, BPoint leftTop)
 void
 TerminalBackend::_HandleMouse()
 {
-	MEVENT mouse;
-	while (getmouse(&mouse) == OK) {
+	// getmouse() hands out the newest pending event first: a press and its
+	// release read together would come out the wrong way round.
+	std::vector<MEVENT> pending;
+	MEVENT next;
+	while (getmouse(&next) == OK)
+		pending.push_back(next);
+	for (auto event = pending.rbegin(); event != pending.rend(); ++event) {
+		const MEVENT& mouse = *event;
 		uint32 modifiers = CursesModifiers(mouse.bstate);
 		if ((mouse.bstate & BUTTON1_PRESSED) != 0) {
 			const Cell* cell = fGrid.At(mouse.x, mouse.y);
