@@ -717,3 +717,47 @@ TEST_F(SdlBackendTest, ClickRightBehindTheFocusReachesTheWindow)
 	}, &event));
 	EXPECT_EQ(event.where, BPoint(50, 50));
 }
+
+
+TEST_F(SdlBackendTest, ScaleIsTheSettingElseTheDesktopsResolutionElseOne)
+{
+	// The server's resource database as a desktop leaves it; each case
+	// asks a backend made afresh, which reads it as it checks the server.
+	auto scale = [](const char* setting) {
+		if (setting != NULL)
+			setenv("LIBBE_SCALE", setting, 1);
+		else
+			unsetenv("LIBBE_SCALE");
+		RecordingClient client;
+		status_t error = B_ERROR;
+		std::unique_ptr<DisplayBackend> backend
+			= create_sdl_display_backend(client, &error);
+		unsetenv("LIBBE_SCALE");
+		return backend != nullptr ? backend->Scale() : -1;
+	};
+	const struct {
+		const char*	resources;	// NULL: none at all
+		const char*	setting;
+		int32		scale;
+	} kCases[] = {
+		{NULL, NULL, 1}, {NULL, "3", 3},
+		{"Xft.dpi: 192\n", NULL, 2}, {"Xft.dpi: 288\n", NULL, 3},
+		{"Xft.dpi: 120\n", NULL, 1}, {"Xft.dpi: 192\n", "1", 1},
+		{"Xft.antialias: 1\n", NULL, 1}, {"Xft.dpi: lots\n", NULL, 1},
+	};
+	std::string path = std::filesystem::temp_directory_path()
+		/ ("sdl-scale-" + std::to_string(getpid()));
+	for (const auto& test : kCases) {
+		if (test.resources == NULL)
+			ASSERT_EQ(RunCommand({"xrdb", "-remove"}), 0);
+		else {
+			std::ofstream(path) << test.resources;
+			ASSERT_EQ(RunCommand({"xrdb", "-load", path}), 0);
+		}
+		EXPECT_EQ(scale(test.setting), test.scale)
+			<< (test.resources != NULL ? test.resources : "no resources")
+			<< " LIBBE_SCALE=" << (test.setting != NULL ? test.setting : "");
+	}
+	RunCommand({"xrdb", "-remove"});
+	unlink(path.c_str());
+}
