@@ -63,6 +63,7 @@ struct ItemCells {
 
 class SceneLayout {
 public:
+	// Keeps a reference to scene, which has to outlive it.
 								SceneLayout(const WindowScene& scene,
 									const WindowCells& cells);
 
