@@ -2,15 +2,19 @@
 /*
  * What a save costs next to the least it could cost: opening the file,
  * writing 21 bytes and closing it with plain system calls, on the same file
- * in the same process, in alternating batches. A third contender makes the
- * very system calls a save makes, to tell the cost of the kits' own code
- * from that of the calls; and a traced run counts the calls of each.
+ * in the same process, in alternating batches. A third contender adds to
+ * those calls what any save through the platform's calls has to do besides,
+ * to tell the cost of the kits' own code from that of the calls' shape; and
+ * a traced run counts the system calls of a save and of a load.
  */
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "Figure.h"
@@ -40,21 +44,24 @@ RawSave(const std::string& path)
 }
 
 
-// What a save does today, one call after the other: the settings directory
-// opened as a directory object of its own, the file opened relative to it
-// and looked at, the bytes written.
+// The floor with the part of a save that no implementation of the calls
+// can leave out: the settings directory comes from the environment, the
+// path object holds the path as a string of its own, and the file object
+// lives on the heap until it is deleted, which closes the file.
 void
-SaveThroughDirectory(const std::string& directory)
+SaveInTheCallsShape()
 {
-	int dirFD = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-	int fd = openat(dirFD, "Tavrel", O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-	struct stat st;
-	if (fd < 0 || fstat(fd, &st) != 0
-		|| write(fd, kBytes, sizeof(kBytes)) != (ssize_t)sizeof(kBytes)) {
-		Bench::Fail("cannot write " + directory + "/Tavrel");
-	}
-	close(fd);
-	close(dirFD);
+	const char* root = getenv("LIBBE_ROOT");
+	if (root == NULL)
+		Bench::Fail("LIBBE_ROOT is not set");
+	static const char kBelowRoot[] = "/home/config/settings/Tavrel";
+	std::string path;
+	path.reserve(strlen(root) + sizeof(kBelowRoot));
+	path.append(root).append(kBelowRoot);
+	auto fd = std::make_unique<int>(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+	if (*fd < 0 || write(*fd, kBytes, sizeof(kBytes)) != (ssize_t)sizeof(kBytes))
+		Bench::Fail("cannot write " + path);
+	close(*fd);
 }
 
 
@@ -74,17 +81,17 @@ main(int argc, char** argv)
 	Preferences prefs;
 	auto save = [&] { prefs.Save(); };
 	auto raw = [&] { RawSave(path); };
-	auto direct = [&] { SaveThroughDirectory(directory); };
+	auto shaped = [&] { SaveInTheCallsShape(); };
 
 	// Warm caches and the file's pages for all three alike.
 	Bench::TimeBatch(kBatch, save);
 	Bench::TimeBatch(kBatch, raw);
-	Bench::TimeBatch(kBatch, direct);
+	Bench::TimeBatch(kBatch, shaped);
 
 	std::vector<Bench::Samples> samples = Bench::Interleave({
 		[&] { return Bench::TimeBatch(kBatch, save); },
 		[&] { return Bench::TimeBatch(kBatch, raw); },
-		[&] { return Bench::TimeBatch(kBatch, direct); },
+		[&] { return Bench::TimeBatch(kBatch, shaped); },
 	}, Bench::Scaled(kRounds));
 	struct stat st;
 	if (stat(path.c_str(), &st) != 0 || st.st_size != (off_t)sizeof(kBytes))
@@ -93,9 +100,9 @@ main(int argc, char** argv)
 	const Bench::Samples& ours = samples[0];
 	const Bench::Samples& floor = samples[1];
 	char note[256];
-	snprintf(note, sizeof(note), "CPU %.2f vs %.2f µs; the same calls as a save, made "
-		"directly: %.2f µs", ours.MedianCpu() / 1e3, floor.MedianCpu() / 1e3,
-		samples[2].MedianWall() / 1e3);
+	snprintf(note, sizeof(note), "CPU %.2f vs %.2f µs; the floor with what the calls' "
+		"shape asks for besides (environment, path string, file object): %.2f µs",
+		ours.MedianCpu() / 1e3, floor.MedianCpu() / 1e3, samples[2].MedianWall() / 1e3);
 	Bench::Figure time;
 	time.name = "Preferences::Save";
 	time.floorName = "open + write 21 bytes + close";
@@ -106,10 +113,11 @@ main(int argc, char** argv)
 	time.note = note;
 	Bench::Emit(time);
 
-	Bench::CallCounts saveCalls, rawCalls;
+	Bench::CallCounts saveCalls, rawCalls, loadCalls;
 	std::string error;
 	if (!Bench::CountSystemCalls(save, 100, &saveCalls, &error)
-		|| !Bench::CountSystemCalls(raw, 100, &rawCalls, &error)) {
+		|| !Bench::CountSystemCalls(raw, 100, &rawCalls, &error)
+		|| !Bench::CountSystemCalls([&] { prefs.Load(); }, 100, &loadCalls, &error)) {
 		// Still a result: the time above. Tracing needs a permission some
 		// machines do not give.
 		fprintf(stderr, "settings_bench: system calls not counted: %s\n", error.c_str());
@@ -122,7 +130,8 @@ main(int argc, char** argv)
 	calls.floor = rawCalls.Total();
 	calls.unit = "calls";
 	calls.goal = 1.0;
-	calls.note = "Save: " + saveCalls.Text() + "; floor: " + rawCalls.Text();
+	calls.note = "Save: " + saveCalls.Text() + "; floor: " + rawCalls.Text() + "; Load: "
+		+ loadCalls.Text();
 	Bench::Emit(calls);
 	return 0;
 }

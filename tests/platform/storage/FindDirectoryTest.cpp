@@ -3,7 +3,9 @@
 
 #include <pwd.h>
 #include <stdio.h>
+#include <limits.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +146,41 @@ TEST(FindDirectory, FollowsXdgWithoutLibbeRoot)
 		}
 	}
 	EXPECT_TRUE(is_empty_directory(scratch.Path()));
+}
+
+
+// The variables are taken as the user wrote them; the paths handed out are
+// tidy all the same.
+TEST(FindDirectory, TidiesWhatTheVariablesSay)
+{
+	ScratchDirectory scratch;
+	char current[PATH_MAX];
+	ASSERT_NE(getcwd(current, sizeof(current)), nullptr);
+	const std::string root = scratch.Path();
+	const struct {
+		const char*	variable;
+		std::string	value;
+		std::string	settings;
+	} kCases[] = {
+		{ "LIBBE_ROOT", root + "/", root + "/home/config/settings" },
+		{ "LIBBE_ROOT", "/" + root + "//./x/..", root + "/home/config/settings" },
+		{ "LIBBE_ROOT", "/", "/home/config/settings" },
+		{ "LIBBE_ROOT", "relative/.", std::string(current) + "/relative/home/config/settings" },
+		{ "HOME", root + "/h/", root + "/h/.config/libbe/settings" },
+		{ "HOME", "/", "/.config/libbe/settings" },
+		{ "XDG_CONFIG_HOME", "/x//config/.", "/x/config/libbe/settings" },
+		{ "XDG_CONFIG_HOME", "/x/.config/../..y", "/x/..y/libbe/settings" },
+	};
+	for (const auto& test : kCases) {
+		SCOPED_TRACE(std::string(test.variable) + "=" + test.value);
+		bool underRoot = strcmp(test.variable, "LIBBE_ROOT") == 0;
+		EnvironmentOverride libbeRoot("LIBBE_ROOT", underRoot ? test.value.c_str() : NULL);
+		EnvironmentOverride home("HOME", strcmp(test.variable, "HOME") == 0
+			? test.value.c_str() : "/elsewhere");
+		EnvironmentOverride config("XDG_CONFIG_HOME",
+			strcmp(test.variable, "XDG_CONFIG_HOME") == 0 ? test.value.c_str() : NULL);
+		EXPECT_EQ(lookup(B_USER_SETTINGS_DIRECTORY), test.settings);
+	}
 }
 
 

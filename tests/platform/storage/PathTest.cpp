@@ -35,6 +35,9 @@ const PathCase kPathCases[] = {
 	{ "//a/./b/../c", NULL, B_OK, "/a/c", "c" },
 	{ "/a/b", "../../..", B_OK, "/", "" },
 	{ "/", NULL, B_OK, "/", "" },
+	{ "/a/.b/..c/...", "d.", B_OK, "/a/.b/..c/.../d.", "d." },
+	{ "/a", "b/./c/../d", B_OK, "/a/b/d", "d" },
+	{ "/a/", "..", B_OK, "/", "" },
 	{ "/a", "/absolute", B_BAD_VALUE, NULL, NULL },
 	{ "", NULL, B_BAD_VALUE, NULL, NULL },
 	{ NULL, "leaf", B_BAD_VALUE, NULL, NULL },
@@ -75,11 +78,20 @@ TEST(Path, NamesBeyondTheLimitsAreRefused)
 {
 	std::string longLeaf(B_FILE_NAME_LENGTH, 'x');
 	EXPECT_EQ(BPath("/a", longLeaf.c_str()).InitCheck(), B_NAME_TOO_LONG);
+	EXPECT_EQ(BPath(("/a/" + longLeaf).c_str()).InitCheck(), B_NAME_TOO_LONG);
+	EXPECT_EQ(BPath("/a", longLeaf.c_str() + 1).InitCheck(), B_OK);
+	EXPECT_EQ(BPath(("/a/" + longLeaf + "/..").c_str()).InitCheck(), B_NAME_TOO_LONG);
 
 	std::string longPath;
 	while (longPath.size() < B_PATH_NAME_LENGTH)
 		longPath += "/abcdefgh";
 	EXPECT_EQ(BPath(longPath.c_str()).InitCheck(), B_NAME_TOO_LONG);
+
+	// Only the tidy path counts: a long way there is no fault.
+	std::string back;
+	for (size_t i = 0; i < longPath.size(); i += 9)
+		back += "/..";
+	EXPECT_STREQ(BPath((longPath + back + "/end").c_str()).Path(), "/end");
 }
 
 

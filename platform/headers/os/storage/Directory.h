@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 /*
- * An open directory of the file system, and the list of its entries.
+ * An open directory of the file system, and the list of its entries. One
+ * made from an absolute path is opened when first needed (InitCheck() or
+ * anything else that looks at it); a file opened relative to it before
+ * that is found by the joined path in one lookup.
  */
 #ifndef _DIRECTORY_H
 #define _DIRECTORY_H

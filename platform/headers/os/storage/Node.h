@@ -9,12 +9,18 @@
 
 #include <sys/types.h>
 
+#include <memory>
+
 #include <Statable.h>
 #include <StorageDefs.h>
 
 
 class BDirectory;
 class BEntry;
+
+namespace BPrivate {
+	struct DeferredOpen;
+}
 
 
 // A node, named by its device and its inode number there.
@@ -54,7 +60,17 @@ protected:
 	// it accepts are told by flavors. Closes what was open before.
 			status_t			_Open(int dirFD, const char* path, int openFlags,
 									uint32 flavors);
-			int					_FD() const { return fFD; }
+	// Takes an absolute path to open as _Open() would, but only when the
+	// node is first needed: by InitCheck() or anything else that looks at
+	// it. Closes what was open before.
+			void				_OpenWhenNeeded(const char* path, int openFlags,
+									uint32 flavors);
+	// The path given to _OpenWhenNeeded() and its length while nothing has
+	// needed the node yet; NULL once it has been opened (or failed to), and
+	// for every node opened at once.
+			const char*			_PathNotOpenedYet(size_t* length) const;
+			int					_FD() const
+									{ _OpenIfNeeded(); return fFD; }
 	// Closes what is open and records error as the result of InitCheck().
 			status_t			_SetInitError(status_t error);
 
@@ -65,8 +81,16 @@ private:
 	virtual	status_t			_StatPath(std::string& path,
 									bool& followLink) const;
 
-			int					fFD;
-			status_t			fStatus;
+			void				_OpenIfNeeded() const
+									{ if (fDeferred != nullptr) _OpenDeferred(); }
+			void				_OpenDeferred() const;
+
+	// Set while an open is deferred, and kept until the node is set anew
+	// (the open happens once, whichever thread needs the node first).
+			std::unique_ptr<BPrivate::DeferredOpen> fDeferred;
+	// Written by a deferred open, which a const call may trigger.
+	mutable	int					fFD;
+	mutable	status_t			fStatus;
 };
 
 

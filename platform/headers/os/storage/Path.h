@@ -16,6 +16,10 @@
 class BDirectory;
 class BEntry;
 
+namespace BPrivate {
+	struct PathAccess;
+}
+
 
 class BPath : public BFlattenable {
 public:
@@ -74,6 +78,8 @@ public:
 									ssize_t size);
 
 private:
+	friend struct BPrivate::PathAccess;
+
 			status_t			_SetTo(const char* base, const char* leaf);
 	// The name the flattened form gives the path's entry.
 			const char*			_RefName() const;

@@ -69,7 +69,15 @@ BDirectory::BDirectory()
 
 BDirectory::BDirectory(const char* path)
 {
-	SetTo(path);
+	// The constructor reports nothing, so what it opens shows only when the
+	// directory is looked at: it is opened then. A file opened relative to
+	// it before that goes by the joined path (BFile), which finds what
+	// opening the directory at that moment would have. A relative path is
+	// taken from the current directory as it is now.
+	if (path != NULL && path[0] == '/')
+		_OpenWhenNeeded(path, kDirectoryOpenFlags, B_DIRECTORY_NODE);
+	else
+		SetTo(path);
 }
 
 

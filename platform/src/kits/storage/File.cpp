@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <Directory.h>
@@ -57,6 +58,63 @@ static bool
 valid_io(const void* buffer, size_t size)
 {
 	return (buffer != NULL || size == 0) && size <= (size_t)SSIZE_MAX;
+}
+
+
+// Clears O_NONBLOCK; false when it was not set (or cannot be cleared).
+static bool
+make_blocking(int fd)
+{
+	int statusFlags = fcntl(fd, F_GETFL);
+	return statusFlags >= 0 && (statusFlags & O_NONBLOCK) != 0
+		&& fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) == 0;
+}
+
+
+// A file opened for writing may still be non-blocking from its opening: a
+// regular file ignores the flag, so it is not cleared at once (see BNode).
+// A FIFO or a device there shows it by a transfer that would block, or a
+// write that stops short; it then becomes blocking for good and the
+// transfer goes on as a blocking one would have. call(done) moves what is
+// left after the first done bytes; whole: a write, complete only when all
+// size bytes are moved.
+template<typename Transfer>
+static ssize_t
+transfer(int fd, size_t size, bool whole, Transfer call)
+{
+	size_t done = 0;
+	while (true) {
+		ssize_t result = call(done);
+		int error = errno;
+		if (result < 0 && error == EINTR)
+			continue;
+		if (result > 0)
+			done += result;
+
+		bool stalled = result < 0 ? error == EAGAIN : whole && result > 0 && done < size;
+		if (stalled && make_blocking(fd))
+			continue;
+		if (result < 0 && done == 0)
+			return BPrivate::status_from_errno(error);
+		return done;
+	}
+}
+
+
+// Joins a directory's path and a relative path into buffer; false when the
+// result would not fit.
+static bool
+join_path(const char* directory, size_t directoryLength, const char* path, char* buffer,
+	size_t size)
+{
+	size_t pathLength = strlen(path);
+	if (directoryLength + 1 + pathLength >= size)
+		return false;
+
+	memcpy(buffer, directory, directoryLength);
+	buffer[directoryLength] = '/';
+	memcpy(buffer + directoryLength + 1, path, pathLength + 1);
+	return true;
 }
 
 
@@ -120,7 +178,25 @@ BFile::SetTo(const BEntry* entry, uint32 openMode)
 status_t
 BFile::SetTo(const BDirectory* dir, const char* path, uint32 openMode)
 {
-	if (dir == NULL || dir->InitCheck() != B_OK)
+	if (dir == NULL)
+		return _SetInitError(B_BAD_VALUE);
+
+	// While nothing has looked at the directory, its path, looked up now
+	// together with the file's name, is what opening the directory and
+	// then the file in it would have found: one path walk instead of two
+	// opens and a close, and no moment between them. On failure the
+	// directory is opened after all, to tell a directory that is not there
+	// from a file that is not, as always.
+	size_t dirPathLength;
+	const char* dirPath = dir->_PathNotOpenedYet(&dirPathLength);
+	char joined[PATH_MAX];
+	if (dirPath != NULL && path != NULL && path[0] != '\0' && path[0] != '/'
+		&& join_path(dirPath, dirPathLength, path, joined, sizeof(joined))
+		&& _SetTo(AT_FDCWD, joined, openMode) == B_OK) {
+		return B_OK;
+	}
+
+	if (dir->InitCheck() != B_OK)
 		return _SetInitError(B_BAD_VALUE);
 	return _SetTo(dir->_DirFD(), path, openMode);
 }
@@ -150,11 +226,8 @@ BFile::Read(void* buffer, size_t size)
 	if (!valid_io(buffer, size))
 		return B_BAD_VALUE;
 
-	ssize_t result;
-	do {
-		result = read(_FD(), buffer, size);
-	} while (result < 0 && errno == EINTR);
-	return result < 0 ? BPrivate::status_from_errno() : result;
+	int fd = _FD();
+	return transfer(fd, size, false, [&](size_t) { return read(fd, buffer, size); });
 }
 
 
@@ -166,11 +239,10 @@ BFile::Write(const void* buffer, size_t size)
 	if (!valid_io(buffer, size))
 		return B_BAD_VALUE;
 
-	ssize_t result;
-	do {
-		result = write(_FD(), buffer, size);
-	} while (result < 0 && errno == EINTR);
-	return result < 0 ? BPrivate::status_from_errno() : result;
+	int fd = _FD();
+	return transfer(fd, size, true, [&](size_t done) {
+		return write(fd, (const uint8*)buffer + done, size - done);
+	});
 }
 
 
@@ -182,11 +254,10 @@ BFile::ReadAt(off_t position, void* buffer, size_t size)
 	if (position < 0 || !valid_io(buffer, size))
 		return B_BAD_VALUE;
 
-	ssize_t result;
-	do {
-		result = pread(_FD(), buffer, size, position);
-	} while (result < 0 && errno == EINTR);
-	return result < 0 ? BPrivate::status_from_errno() : result;
+	int fd = _FD();
+	return transfer(fd, size, false, [&](size_t) {
+		return pread(fd, buffer, size, position);
+	});
 }
 
 
@@ -198,11 +269,10 @@ BFile::WriteAt(off_t position, const void* buffer, size_t size)
 	if (position < 0 || !valid_io(buffer, size))
 		return B_BAD_VALUE;
 
-	ssize_t result;
-	do {
-		result = pwrite(_FD(), buffer, size, position);
-	} while (result < 0 && errno == EINTR);
-	return result < 0 ? BPrivate::status_from_errno() : result;
+	int fd = _FD();
+	return transfer(fd, size, true, [&](size_t done) {
+		return pwrite(fd, (const uint8*)buffer + done, size - done, position + done);
+	});
 }
 
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <Directory.h>
@@ -31,15 +32,15 @@ enum base_directory {
 
 
 struct directory_place {
-	directory_which	which;
-	base_directory	base;
-	const char*		subPath;
+	directory_which		which;
+	base_directory		base;
+	std::string_view	subPath;
 };
 
 
 const directory_place kPlaces[] = {
-	{ B_USER_DIRECTORY,				kHomeBase,		NULL },
-	{ B_USER_CONFIG_DIRECTORY,		kConfigBase,	NULL },
+	{ B_USER_DIRECTORY,				kHomeBase,		"" },
+	{ B_USER_CONFIG_DIRECTORY,		kConfigBase,	"" },
 	{ B_USER_ADDONS_DIRECTORY,		kConfigBase,	"add-ons" },
 	{ B_USER_BOOT_DIRECTORY,		kConfigBase,	"boot" },
 	{ B_USER_FONTS_DIRECTORY,		kDataBase,		"fonts" },
@@ -50,9 +51,9 @@ const directory_place kPlaces[] = {
 	{ B_USER_TRANSLATORS_DIRECTORY,	kConfigBase,	"add-ons/Translators" },
 	{ B_USER_MEDIA_NODES_DIRECTORY,	kConfigBase,	"add-ons/media" },
 	{ B_USER_SOUNDS_DIRECTORY,		kDataBase,		"sounds" },
-	{ B_USER_DATA_DIRECTORY,		kDataBase,		NULL },
-	{ B_USER_CACHE_DIRECTORY,		kCacheBase,		NULL },
-	{ B_SYSTEM_TEMP_DIRECTORY,		kTempBase,		NULL }
+	{ B_USER_DATA_DIRECTORY,		kDataBase,		"" },
+	{ B_USER_CACHE_DIRECTORY,		kCacheBase,		"" },
+	{ B_SYSTEM_TEMP_DIRECTORY,		kTempBase,		"" }
 };
 
 // Everything made on request is private to the user: settings and caches
@@ -70,14 +71,14 @@ absolute_variable(const char* name)
 }
 
 
-status_t
-user_home(std::string& home)
+// HOME when it is an absolute path, else the password entry's home, kept
+// in storage.
+const char*
+user_home(std::string& storage)
 {
 	const char* variable = absolute_variable("HOME");
-	if (variable != NULL) {
-		home = variable;
-		return B_OK;
-	}
+	if (variable != NULL)
+		return variable;
 
 	long size = sysconf(_SC_GETPW_R_SIZE_MAX);
 	std::vector<char> buffer(size > 0 ? size : 16384);
@@ -85,84 +86,90 @@ user_home(std::string& home)
 	struct passwd* result = NULL;
 	if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) != 0
 		|| result == NULL || result->pw_dir == NULL || result->pw_dir[0] != '/') {
-		return B_ENTRY_NOT_FOUND;
+		return NULL;
 	}
 
-	home = result->pw_dir;
-	return B_OK;
+	storage = result->pw_dir;
+	return storage.c_str();
 }
 
 
-// The base directory below the XDG variable, or below home when it is
-// not set, with the platform's own folder name added.
+// The directory below the XDG variable, or below home when it is not set,
+// in the platform's own folder; one tidy pass makes the whole path.
 status_t
-xdg_base(const char* variable, const char* fallback, std::string& base)
+xdg_path(const char* variable, std::string_view fallback, std::string_view subPath,
+	std::string& path)
 {
 	const char* value = absolute_variable(variable);
-	if (value != NULL) {
-		base = value;
-	} else {
-		status_t status = user_home(base);
-		if (status != B_OK)
-			return status;
-		base += '/';
-		base += fallback;
-	}
-	base += "/libbe";
-	return B_OK;
+	if (value != NULL)
+		return BPrivate::tidy_path_below(value, { "libbe", subPath }, path);
+
+	std::string storage;
+	const char* home = user_home(storage);
+	if (home == NULL)
+		return B_ENTRY_NOT_FOUND;
+	return BPrivate::tidy_path_below(home, { fallback, "libbe", subPath }, path);
 }
 
 
 status_t
-base_path(base_directory base, std::string& path)
+place_path(const directory_place& place, std::string& path)
 {
 	const char* root = getenv("LIBBE_ROOT");
 	if (root != NULL && root[0] != '\0') {
-		static const char* const kRootPaths[] = {
+		static const std::string_view kRootPaths[] = {
 			"home",
 			"home/config",
 			"home/config/data",
 			"home/config/cache",
 			"tmp"
 		};
-		return BPrivate::tidy_path(root, kRootPaths[base], path);
+		return BPrivate::tidy_path_below(root, { kRootPaths[place.base], place.subPath },
+			path);
 	}
 
-	switch (base) {
+	switch (place.base) {
 		case kHomeBase:
-			return user_home(path);
+		{
+			std::string storage;
+			const char* home = user_home(storage);
+			if (home == NULL)
+				return B_ENTRY_NOT_FOUND;
+			return BPrivate::tidy_path_below(home, { place.subPath }, path);
+		}
 		case kConfigBase:
-			return xdg_base("XDG_CONFIG_HOME", ".config", path);
+			return xdg_path("XDG_CONFIG_HOME", ".config", place.subPath, path);
 		case kDataBase:
-			return xdg_base("XDG_DATA_HOME", ".local/share", path);
+			return xdg_path("XDG_DATA_HOME", ".local/share", place.subPath, path);
 		case kCacheBase:
-			return xdg_base("XDG_CACHE_HOME", ".cache", path);
+			return xdg_path("XDG_CACHE_HOME", ".cache", place.subPath, path);
 		case kTempBase:
 		{
 			const char* temp = absolute_variable("TMPDIR");
-			path = temp != NULL ? temp : "/tmp";
-			return B_OK;
+			return BPrivate::tidy_path_below(temp != NULL ? temp : "/tmp", { place.subPath },
+				path);
 		}
 	}
 	return B_BAD_VALUE;
 }
 
 
+// Found from the environment alone; the file system is asked only to make
+// what is missing, when that is asked for.
 status_t
 directory_path(directory_which which, bool createIt, std::string& path)
 {
 	const directory_place* place = NULL;
 	for (const directory_place& candidate : kPlaces) {
-		if (candidate.which == which)
+		if (candidate.which == which) {
 			place = &candidate;
+			break;
+		}
 	}
 	if (place == NULL)
 		return B_BAD_VALUE;
 
-	std::string base;
-	status_t status = base_path(place->base, base);
-	if (status == B_OK)
-		status = BPrivate::tidy_path(base.c_str(), place->subPath, path);
+	status_t status = place_path(*place, path);
 	if (status == B_OK && createIt)
 		status = create_directory(path.c_str(), kCreateMode);
 	return status;
@@ -204,5 +211,5 @@ find_directory(directory_which which, BPath* path, bool createIt, BVolume*)
 		path->Unset();
 		return status;
 	}
-	return path->SetTo(found.c_str());
+	return BPrivate::PathAccess::SetTidy(*path, std::move(found));
 }

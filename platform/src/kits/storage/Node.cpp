@@ -4,13 +4,106 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <string>
 
 #include <Directory.h>
 #include <Entry.h>
 #include <Path.h>
 
 #include <ErrnoTranslation.h>
+
+
+namespace BPrivate {
+
+
+// Made for each directory a save looks up, so it is one allocation of a
+// size the allocator keeps at hand; a longer path is opened at once.
+struct DeferredOpen {
+	static const size_t kPathSize = 960;
+
+	DeferredOpen(size_t pathLength, int openFlags, uint32 flavors)
+		:
+		pathLength(pathLength),
+		openFlags(openFlags),
+		flavors(flavors)
+	{
+	}
+
+	const size_t		pathLength;
+	const int			openFlags;
+	const uint32		flavors;
+	std::once_flag		once;
+	std::atomic<bool>	opened { false };
+	char				path[kPathSize];
+};
+
+
+}	// namespace BPrivate
+
+
+using BPrivate::DeferredOpen;
+
+
+// Opens path relative to dirFD with the host's open flags and checks the
+// node's kind against flavors; *_fd is set on B_OK only.
+static status_t
+open_node(int dirFD, const char* path, int openFlags, uint32 flavors, int* _fd)
+{
+	if (path == NULL || path[0] == '\0')
+		return B_BAD_VALUE;
+
+	// Non-blocking while opening, so that a FIFO or a device standing where
+	// a file is expected cannot stall the caller.
+	int fd;
+	do {
+		fd = openat(dirFD, path, openFlags | O_CLOEXEC | O_NONBLOCK, 0666);
+	} while (fd < 0 && errno == EINTR);
+	if (fd < 0)
+		return BPrivate::status_from_errno();
+
+	// The host checks the kind itself where it can: O_DIRECTORY refuses
+	// anything else, and opening a directory for writing fails with EISDIR
+	// (B_IS_A_DIRECTORY). Only handles and files opened for reading need a
+	// look, which also says whether blocking I/O must come back: a regular
+	// file ignores the flag. A file opened for writing keeps it until its
+	// first transfer that would block (BFile clears it then), so that a
+	// save makes no calls beyond open, write and close.
+	if ((openFlags & O_DIRECTORY) != 0 || (openFlags & O_ACCMODE) != O_RDONLY) {
+		*_fd = fd;
+		return B_OK;
+	}
+
+	status_t status = B_OK;
+	struct stat st;
+	if (fstat(fd, &st) != 0)
+		status = BPrivate::status_from_errno();
+	else if (S_ISDIR(st.st_mode) && (flavors & B_DIRECTORY_NODE) == 0)
+		status = B_IS_A_DIRECTORY;
+	else if (!S_ISDIR(st.st_mode) && flavors == B_DIRECTORY_NODE)
+		status = B_NOT_A_DIRECTORY;
+	else if (!S_ISREG(st.st_mode) && (openFlags & O_PATH) == 0) {
+		int statusFlags = fcntl(fd, F_GETFL);
+		if (statusFlags < 0 || fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
+			status = BPrivate::status_from_errno();
+	}
+
+	if (status != B_OK) {
+		close(fd);
+		return status;
+	}
+	*_fd = fd;
+	return B_OK;
+}
+
+
+// #pragma mark -
 
 
 node_ref::node_ref()
@@ -99,6 +192,7 @@ BNode::~BNode()
 status_t
 BNode::InitCheck() const
 {
+	_OpenIfNeeded();
 	return fStatus;
 }
 
@@ -133,6 +227,7 @@ BNode::SetTo(const BDirectory* dir, const char* path)
 void
 BNode::Unset()
 {
+	fDeferred.reset();
 	if (fFD >= 0)
 		close(fFD);
 	fFD = -1;
@@ -145,7 +240,7 @@ BNode::GetStat(struct stat* st) const
 {
 	if (st == NULL)
 		return B_BAD_VALUE;
-	if (fStatus != B_OK)
+	if (InitCheck() != B_OK)
 		return B_NO_INIT;
 	if (fstat(fFD, st) != 0)
 		return BPrivate::status_from_errno();
@@ -156,7 +251,7 @@ BNode::GetStat(struct stat* st) const
 status_t
 BNode::_StatPath(std::string& path, bool& followLink) const
 {
-	if (fStatus != B_OK)
+	if (InitCheck() != B_OK)
 		return B_NO_INIT;
 
 	// The descriptor's own link in /proc reaches the node whatever became
@@ -182,45 +277,59 @@ status_t
 BNode::_Open(int dirFD, const char* path, int openFlags, uint32 flavors)
 {
 	Unset();
-	if (path == NULL || path[0] == '\0')
-		return _SetInitError(B_BAD_VALUE);
-
-	// Non-blocking while opening, so that a FIFO or a device standing where
-	// a file is expected cannot stall the caller; cleared again below.
 	int fd;
-	do {
-		fd = openat(dirFD, path, openFlags | O_CLOEXEC | O_NONBLOCK, 0666);
-	} while (fd < 0 && errno == EINTR);
-	if (fd < 0)
-		return _SetInitError(BPrivate::status_from_errno());
-
-	// O_DIRECTORY already made sure of the kind. Otherwise the kind decides,
-	// and only a node that is no regular file needs blocking I/O back: for
-	// regular files the flag changes nothing, which spares two calls on the
-	// path of every settings save.
-	status_t status = B_OK;
-	if ((openFlags & O_DIRECTORY) == 0) {
-		struct stat st;
-		if (fstat(fd, &st) != 0)
-			status = BPrivate::status_from_errno();
-		else if (S_ISDIR(st.st_mode) && (flavors & B_DIRECTORY_NODE) == 0)
-			status = B_IS_A_DIRECTORY;
-		else if (!S_ISDIR(st.st_mode) && flavors == B_DIRECTORY_NODE)
-			status = B_NOT_A_DIRECTORY;
-		else if (!S_ISREG(st.st_mode) && (openFlags & O_PATH) == 0) {
-			int statusFlags = fcntl(fd, F_GETFL);
-			if (statusFlags < 0
-				|| fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
-				status = BPrivate::status_from_errno();
-			}
-		}
-	}
-
-	if (status != B_OK) {
-		close(fd);
+	status_t status = open_node(dirFD, path, openFlags, flavors, &fd);
+	if (status != B_OK)
 		return _SetInitError(status);
-	}
 
 	fFD = fd;
 	return fStatus = B_OK;
+}
+
+
+void
+BNode::_OpenWhenNeeded(const char* path, int openFlags, uint32 flavors)
+{
+	Unset();
+	if (path == NULL || path[0] != '/') {
+		_SetInitError(B_BAD_VALUE);
+		return;
+	}
+
+	size_t length = strlen(path);
+	if (length < DeferredOpen::kPathSize)
+		fDeferred.reset(new(std::nothrow) DeferredOpen(length, openFlags, flavors));
+	if (fDeferred == NULL) {
+		_Open(AT_FDCWD, path, openFlags, flavors);
+		return;
+	}
+	memcpy(fDeferred->path, path, length + 1);
+}
+
+
+const char*
+BNode::_PathNotOpenedYet(size_t* length) const
+{
+	if (fDeferred == NULL || fDeferred->opened.load(std::memory_order_acquire))
+		return NULL;
+	*length = fDeferred->pathLength;
+	return fDeferred->path;
+}
+
+
+void
+BNode::_OpenDeferred() const
+{
+	DeferredOpen* deferred = fDeferred.get();
+	if (deferred->opened.load(std::memory_order_acquire))
+		return;
+
+	std::call_once(deferred->once, [this, deferred] {
+		int fd;
+		status_t status = open_node(AT_FDCWD, deferred->path,
+			deferred->openFlags, deferred->flavors, &fd);
+		fFD = status == B_OK ? fd : -1;
+		fStatus = status;
+		deferred->opened.store(true, std::memory_order_release);
+	});
 }

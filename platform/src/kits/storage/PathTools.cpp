@@ -79,6 +79,76 @@ tidy_path(const char* base, const char* leaf, std::string& result)
 }
 
 
+// Whether an absolute path other than "/" is tidy as it stands: every name
+// non-empty, neither "." nor "..", and short enough; *_length is then its
+// length. Names are short: a plain loop is quicker here than calls into the
+// C library.
+static bool
+is_tidy(const char* path, size_t* _length)
+{
+	const char* name = path + 1;
+	const char* cursor = name;
+	while (true) {
+		if (*cursor != '/' && *cursor != '\0') {
+			cursor++;
+			continue;
+		}
+		size_t length = cursor - name;
+		if (length == 0 || length >= B_FILE_NAME_LENGTH
+			|| (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.')))) {
+			return false;
+		}
+		if (*cursor == '\0')
+			break;
+		name = ++cursor;
+	}
+	*_length = cursor - path;
+	return true;
+}
+
+
+status_t
+tidy_path_below(const char* base, std::initializer_list<std::string_view> names,
+	std::string& result)
+{
+	// The usual base, an absolute path from the environment, is tidy already:
+	// then the path is put together in one go.
+	size_t baseLength = 0;
+	if (base == NULL || base[0] != '/' || (base[1] != '\0' && !is_tidy(base, &baseLength))) {
+		std::string tidyBase;
+		status_t status = tidy_path(base, NULL, tidyBase);
+		if (status != B_OK)
+			return status;
+		return tidy_path_below(tidyBase.c_str(), names, result);
+	}
+
+	// The root's own slash is left to the first name.
+	size_t total = baseLength;
+	for (std::string_view name : names)
+		total += name.empty() ? 0 : 1 + name.size();
+	if (total == 0) {
+		result = "/";
+		return B_OK;
+	}
+	if (total >= B_PATH_NAME_LENGTH)
+		return B_NAME_TOO_LONG;
+
+	std::string joined(total, '\0');
+	char* out = &joined[0];
+	memcpy(out, base, baseLength);
+	out += baseLength;
+	for (std::string_view name : names) {
+		if (name.empty())
+			continue;
+		*out++ = '/';
+		memcpy(out, name.data(), name.size());
+		out += name.size();
+	}
+	result = std::move(joined);
+	return B_OK;
+}
+
+
 status_t
 descriptor_path(int fd, std::string& result)
 {
