@@ -187,6 +187,7 @@ TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 	} while ((moved.x != 200 || moved.y != 150) && NowMs() < deadline
 		&& usleep(10000) == 0);
 	ASSERT_EQ(moved.x, 200);
+	ASSERT_TRUE(WaitForFocus(window)) << "the panel never got the keyboard";
 	Xdotool({"key", "alt+w"});
 
 	EXPECT_EQ(panel.Wait(10000), 0) << "the panel did not end after Alt+W";

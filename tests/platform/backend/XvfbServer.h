@@ -109,6 +109,23 @@ FindWindow(const std::string& title, long timeoutMs = 10000)
 }
 
 
+// Waits until the server sends keys to this window. A window is shown
+// before it has the focus: the display (or, under a window manager, the
+// manager) gives it the focus a moment later, and keys typed before then go
+// where the focus was. False when it never came in time.
+inline bool
+WaitForFocus(unsigned long window, long timeoutMs = 10000)
+{
+	long deadline = NowMs() + timeoutMs;
+	do {
+		if (Xdotool({"getwindowfocus", "-f"}, 2000) == std::to_string(window))
+			return true;
+		usleep(20000);
+	} while (NowMs() < deadline);
+	return false;
+}
+
+
 struct Geometry {
 	int x = -1;
 	int y = -1;
