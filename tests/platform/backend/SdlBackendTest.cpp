@@ -721,6 +721,11 @@ TEST_F(SdlBackendTest, ClickRightBehindTheFocusReachesTheWindow)
 
 TEST_F(SdlBackendTest, ScaleIsTheSettingElseTheDesktopsResolutionElseOne)
 {
+	// SDL sets the process's locale for a moment while it starts, and
+	// opening a display reads it: a process has one display, so this one
+	// lets the fixture's finish starting before it opens more.
+	fBackend->ScreenFrame();
+
 	// The server's resource database as a desktop leaves it; each case
 	// asks a backend made afresh, which reads it as it checks the server.
 	auto scale = [](const char* setting) {
