@@ -56,6 +56,7 @@ std::string sScreenshot;
 std::string sSettingsFile;
 port_id sInputPort = -1;
 port_id sReplySink = -1;
+port_id sSyncReply = -1;
 
 
 class FuzzedWindow : public SettingsWin {
@@ -76,6 +77,26 @@ EmptyReplySink()
 	while (read_port_etc(sReplySink, &code, &reply, sizeof(reply), B_RELATIVE_TIMEOUT, 0)
 			>= 0) {
 	}
+}
+
+
+// A sync on a reply port kept for the whole run: under AddressSanitizer
+// every thread started, such as a new port's reader, keeps a little memory
+// for good, and a long run would end by running out of it.
+status_t
+Sync()
+{
+	InputRequest request;
+	request.replyPort = sSyncReply;
+	status_t status = write_port_etc(sInputPort, kInputSync, &request, sizeof(request),
+		B_RELATIVE_TIMEOUT, kAnswerWait);
+	if (status != B_OK)
+		return status;
+	int32 code;
+	InputReply reply;
+	ssize_t size = read_port_etc(sSyncReply, &code, &reply, sizeof(reply), B_RELATIVE_TIMEOUT,
+		kAnswerWait);
+	return size == (ssize_t)sizeof(reply) ? reply.status : size < 0 ? (status_t)size : B_BAD_DATA;
 }
 
 
@@ -106,7 +127,8 @@ LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 	WriteDefaultSettings();
 
 	sReplySink = create_port(64, "fuzz replies");
-	Check(sReplySink >= 0, "a port for the replies");
+	sSyncReply = create_port(1, "fuzz sync replies");
+	Check(sReplySink >= 0 && sSyncReply >= 0, "ports for the replies");
 	FuzzedWindow* window = new FuzzedWindow;
 	window->Show();
 	sInputPort = find_port(kInputPortName);
@@ -143,11 +165,12 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		B_RELATIVE_TIMEOUT, kAnswerWait);
 	Check(status == B_OK, "the input port takes a message", strerror(status));
 
-	for (int i = 0; i < kSyncsToSettle; i++) {
-		status = SendInputRequest(sInputPort, kInputSync, InputRequest(), NULL, kAnswerWait);
-		Check(status == B_OK, "the display answers a sync after any message",
-			strerror(status));
-	}
+	for (int i = 0; i < kSyncsToSettle - 1; i++)
+		Check(Sync() == B_OK, "the display answers a sync after any message");
+	// The last one as be-input sends it, which makes a reply port each time.
+	status = SendInputRequest(sInputPort, kInputSync, InputRequest(), NULL, kAnswerWait);
+	Check(status == B_OK, "the display answers be-input's sync after any message",
+		strerror(status));
 	EmptyReplySink();
 
 	struct stat st;

@@ -17,12 +17,12 @@
  * knows how ports travel.
  */
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <stdint.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <string>
 #include <vector>
@@ -52,6 +52,7 @@ const uint8 kCanary = 0xA5;
 port_id sPort = -1;
 SocketDescriptor sSender;
 uint64 sRound = 0;
+int sSendError = 0;
 
 
 size_t
@@ -99,10 +100,16 @@ Send(const std::vector<uint8>& datagram, size_t descriptors)
 			sizeof(bufferSize)) != 0) {
 		setsockopt(sSender.Get(), SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof(bufferSize));
 	}
-	bool sent = sendmsg(sSender.Get(), &message, MSG_NOSIGNAL) == (ssize_t)datagram.size();
+	// libFuzzer's timeout alarm interrupts a send that waits for room.
+	ssize_t result;
+	do
+		result = sendmsg(sSender.Get(), &message, MSG_NOSIGNAL);
+	while (result < 0 && errno == EINTR);
+	if (result < 0)
+		sSendError = errno;
 	for (int fd : passed)
 		close(fd);
-	return sent;
+	return result == (ssize_t)datagram.size();
 }
 
 
@@ -175,7 +182,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::vector<uint8> follower((const uint8*)&kFollowerCode,
 		(const uint8*)&kFollowerCode + sizeof(kFollowerCode));
 	follower.insert(follower.end(), (const uint8*)&sRound, (const uint8*)&sRound + sizeof(sRound));
-	Check(Send(follower, 0), "a small datagram can always be sent");
+	Check(Send(follower, 0), "a small datagram can always be sent", strerror(sSendError));
 
 	bool isMessage = sent && datagram.size() >= kPortHeaderSize;
 	size_t payload = isMessage ? datagram.size() - kPortHeaderSize : 0;
