@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -286,7 +287,7 @@ TEST_F(ModifierBoxTest, EveryClickReportsExactlyOnce)
 		IndexOf(B_MENU_KEY), IndexOf(B_COMMAND_KEY), IndexOf(B_MENU_KEY),
 		IndexOf(B_COMMAND_KEY), IndexOf(B_SHIFT_KEY)
 	};
-	for (size_t i = 0; i < B_COUNT_OF(clicks); i++) {
+	for (size_t i = 0; i < std::size(clicks); i++) {
 		Click(clicks[i]);
 		ASSERT_TRUE(fWindow->fReports.WaitFor(i + 1));
 	}

@@ -13,6 +13,7 @@
 
 #include <TypeConstants.h>
 
+#include <ErrorsPrivate.h>
 #include <ResourceFormat.h>
 
 #include "FileIO.h"
@@ -194,7 +195,7 @@ status_t
 RdefParser::_Fail(const RdefToken& token, const std::string& message)
 {
 	fError = token.position.ToString() + ": error: " + message;
-	return B_BAD_DATA;
+	return kBadData;
 }
 
 

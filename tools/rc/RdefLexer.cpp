@@ -11,6 +11,8 @@
 
 #include <limits>
 
+#include <ErrorsPrivate.h>
+
 #include "FileIO.h"
 
 
@@ -131,7 +133,7 @@ status_t
 RdefLexer::_Fail(const RdefPosition& position, const std::string& message)
 {
 	*fError = position.ToString() + ": error: " + message;
-	return B_BAD_DATA;
+	return kBadData;
 }
 
 

@@ -30,7 +30,7 @@ struct ElfLayout {
 
 bool is_elf(const uint8* bytes, size_t size);
 
-/*!	Fails with B_BAD_DATA and a message for headers the platform's reader
+/*!	Fails with kBadData and a message for headers the platform's reader
 	would refuse: an unknown class or version, entries too small, or any
 	table, segment or section reaching past the end of the file.
 	Only the ELF header and the two header tables are read from \a file,

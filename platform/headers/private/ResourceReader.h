@@ -36,7 +36,7 @@ struct ResourceBlockInfo {
 /*!	\a block points at the resources header; \a available counts the bytes
 	from there to the end of the file, which bounds every offset. Items come
 	back in index order; entries without an info are dropped. Anything
-	refused is B_BAD_DATA with a message naming what is wrong and where.
+	refused is kBadData with a message naming what is wrong and where.
 */
 status_t parse_resource_block(const uint8* block, size_t available,
 	ResourceList& items, ResourceBlockInfo& info, std::string& error);

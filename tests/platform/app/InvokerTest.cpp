@@ -9,6 +9,8 @@
 #include <Looper.h>
 #include <Message.h>
 
+#include <MessageUtils.h>
+
 #include "AppTestSupport.h"
 
 
@@ -20,7 +22,7 @@ public:
 	void MessageReceived(BMessage* message) override
 	{
 		fWhat = message->what;
-		fValue = message->GetInt32("value", -1);
+		fValue = BPrivate::get_int32(*message, "value", -1);
 		fGot.Signal();
 	}
 

@@ -11,6 +11,8 @@
 #include <Message.h>
 #include <Messenger.h>
 
+#include <MessageUtils.h>
+
 #include "AppTestSupport.h"
 
 
@@ -276,7 +278,7 @@ TEST(LooperTest, CurrentMessageCanBeDetached)
 
 	ASSERT_NE(detached, nullptr);
 	EXPECT_EQ(detached->what, 'keep');
-	EXPECT_EQ(detached->GetInt32("value", 0), 5);
+	EXPECT_EQ(BPrivate::get_int32(*detached, "value", 0), 5);
 	EXPECT_TRUE(detached->WasDelivered());
 	delete detached;
 }

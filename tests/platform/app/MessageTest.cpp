@@ -11,6 +11,8 @@
 #include <Point.h>
 #include <Rect.h>
 
+#include <MessageUtils.h>
+
 
 namespace {
 
@@ -169,7 +171,7 @@ TEST(MessageTest, StringsPointersMessengersAndMessages)
 	ASSERT_EQ(message.FindString("label", 1, &label), B_OK);
 	EXPECT_STREQ(label, "");
 	ASSERT_EQ(message.ReplaceString("label", "Control and more"), B_OK);
-	EXPECT_STREQ(message.GetString("label"), "Control and more");
+	EXPECT_STREQ(BPrivate::get_string(message, "label"), "Control and more");
 
 	void* pointer = NULL;
 	ASSERT_EQ(message.FindPointer("source", &pointer), B_OK);
@@ -178,7 +180,7 @@ TEST(MessageTest, StringsPointersMessengersAndMessages)
 	BMessage found;
 	ASSERT_EQ(message.FindMessage("inner", &found), B_OK);
 	EXPECT_EQ(found.what, inner.what);
-	EXPECT_STREQ(found.GetString("label"), "Option");
+	EXPECT_STREQ(BPrivate::get_string(found, "label"), "Option");
 
 	BMessenger messenger;
 	EXPECT_EQ(message.FindMessenger("target", &messenger), B_OK);
@@ -219,12 +221,12 @@ TEST(MessageTest, CopiesAreDeepAndIndependent)
 	assigned.AddFloat("gone", 1.0f);
 	assigned = original;
 
-	EXPECT_EQ(original.GetInt32("value", 0), 1);
+	EXPECT_EQ(BPrivate::get_int32(original, "value", 0), 1);
 	EXPECT_FALSE(original.HasBool("extra"));
-	EXPECT_EQ(copy.GetInt32("value", 0), 2);
+	EXPECT_EQ(BPrivate::get_int32(copy, "value", 0), 2);
 	EXPECT_EQ(assigned.what, original.what);
 	EXPECT_FALSE(assigned.HasFloat("gone"));
-	EXPECT_EQ(assigned.GetInt32("value", 0), 1);
+	EXPECT_EQ(BPrivate::get_int32(assigned, "value", 0), 1);
 }
 
 
@@ -250,7 +252,7 @@ TEST(MessageTest, NamesCanBeCountedListedAndRemoved)
 	EXPECT_EQ(message.GetInfo(B_FLOAT_TYPE, 0, &name, &type), B_BAD_TYPE);
 
 	EXPECT_EQ(message.RemoveData("a", 0), B_OK);
-	EXPECT_EQ(message.GetInt32("a", 0), 2);
+	EXPECT_EQ(BPrivate::get_int32(message, "a", 0), 2);
 	EXPECT_EQ(message.RemoveName("b"), B_OK);
 	EXPECT_EQ(message.RemoveName("b"), B_NAME_NOT_FOUND);
 	EXPECT_EQ(message.CountNames(B_ANY_TYPE), 2);

@@ -11,6 +11,8 @@
 #include <Looper.h>
 #include <Message.h>
 
+#include <MessageUtils.h>
+
 #include "AppTestSupport.h"
 
 
@@ -27,7 +29,7 @@ public:
 			case 'echo':
 			{
 				BMessage reply('ecko');
-				reply.AddInt32("value", message->GetInt32("value", 0) + 1);
+				reply.AddInt32("value", BPrivate::get_int32(*message, "value", 0) + 1);
 				fWaiting = message->IsSourceWaiting();
 				message->SendReply(&reply);
 				fSecondReply = message->SendReply('agan');
@@ -111,7 +113,7 @@ TEST_F(MessengerTest, SynchronousReplyArrivesOnce)
 	BMessage reply;
 	ASSERT_EQ(fMessenger.SendMessage(&message, &reply), B_OK);
 	EXPECT_EQ(reply.what, 'ecko');
-	EXPECT_EQ(reply.GetInt32("value", 0), 42);
+	EXPECT_EQ(BPrivate::get_int32(reply, "value", 0), 42);
 	EXPECT_TRUE(reply.IsReply());
 	ASSERT_NE(reply.Previous(), nullptr);
 	EXPECT_EQ(reply.Previous()->what, 'echo');

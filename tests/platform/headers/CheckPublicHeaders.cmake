@@ -5,11 +5,16 @@
 # as long as ours offer nothing the platform's lack.
 #
 #   cmake -DCOMPILER=... -DSOURCE_ROOT=... -DWORK_DIR=... [-DPROBE=file]
-#         -P CheckPublicHeaders.cmake
+#         [-DLATER=file [-DLATER_PROBE=ON]] -P CheckPublicHeaders.cmake
 #
 # With PROBE, only that file is compiled and the check passes only if it
 # fails to compile for want of a header: the proof that no private header
 # is within reach.
+#
+# With LATER, only that file is compiled, after every public header, and
+# must build: the headers declare none of the later names it lists. With
+# LATER_PROBE as well, it is compiled as if a header declared some of them
+# again, and must fail on each: the proof that the check sees them.
 
 foreach(var COMPILER SOURCE_ROOT WORK_DIR)
 	if(NOT DEFINED ${var})
@@ -44,6 +49,42 @@ if(DEFINED PROBE)
 		message(FATAL_ERROR "${PROBE} failed for another reason than a missing "
 			"header:\n${output}")
 	endif()
+	return()
+endif()
+
+if(DEFINED LATER)
+	# Every public header, now and to come, in one file included first.
+	file(GLOB headers RELATIVE "${SOURCE_ROOT}/platform/headers/os"
+		"${SOURCE_ROOT}/platform/headers/os/*/*.h")
+	list(SORT headers)
+	set(all "// Every public header, for ${LATER}.\n")
+	foreach(header ${headers})
+		get_filename_component(name "${header}" NAME)
+		string(APPEND all "#include <${name}>\n")
+	endforeach()
+	file(WRITE "${WORK_DIR}/all_public_headers.h" "${all}")
+	set(later_flags ${flags} -include "${WORK_DIR}/all_public_headers.h")
+	if(LATER_PROBE)
+		list(APPEND later_flags -DLATER_NAMES_PROBE)
+	endif()
+	execute_process(
+		COMMAND "${COMPILER}" ${later_flags} -c "${LATER}" -o "${WORK_DIR}/later.o"
+		RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+	if(NOT LATER_PROBE)
+		if(NOT result EQUAL 0)
+			message("${output}")
+			message(FATAL_ERROR "a public header declares a name BeOS R5 lacks "
+				"(listed in ${LATER}); keep it in a private header")
+		endif()
+		return()
+	endif()
+	foreach(name B_BAD_DATA nanotime_t B_COUNT_OF)
+		if(result EQUAL 0 OR NOT output MATCHES "${name}")
+			message("${output}")
+			message(FATAL_ERROR "${LATER} did not fail on ${name} declared "
+				"again: the check cannot see it")
+		endif()
+	endforeach()
 	return()
 endif()
 

@@ -253,6 +253,7 @@ const Constant kConstants[] = {
 	C(B_LINK_LIMIT, kStorageBase + 12, kErrors),
 	C(B_BUSTED_PIPE, kStorageBase + 13, kErrors),
 	C(B_UNSUPPORTED, kStorageBase + 14, kErrors),
+	C(B_PARTITION_TOO_SMALL, kStorageBase + 15, kErrors),
 
 	// Kernel kit
 	C(B_OS_NAME_LENGTH, 32, kKernel),
@@ -298,6 +299,8 @@ const Constant kConstants[] = {
 	C(B_ANY_NODE, 0x07, kStorage),
 	C(B_DESKTOP_DIRECTORY, 0, kStorage),
 	C(B_TRASH_DIRECTORY, 1, kStorage),
+	C(B_BEOS_DIRECTORY, 1000, kStorage),
+	C(B_COMMON_TEMP_DIRECTORY, 2014, kStorage),
 	C(B_USER_DIRECTORY, 3000, kStorage),
 	C(B_USER_CONFIG_DIRECTORY, 3001, kStorage),
 	C(B_USER_ADDONS_DIRECTORY, 3002, kStorage),
@@ -369,6 +372,7 @@ const Constant kConstants[] = {
 	C(B_NAVIGABLE_JUMP, 0x08000000, kInterface),
 	C(B_FRAME_EVENTS, 0x04000000, kInterface),
 	C(B_NAVIGABLE, 0x02000000, kInterface),
+	C(B_SUBPIXEL_PRECISE, 0x01000000, kInterface),
 	C(B_FOLLOW_NONE, 0, kInterface),
 	C(B_FOLLOW_LEFT, 0x0202, kInterface),
 	C(B_FOLLOW_RIGHT, 0x0404, kInterface),

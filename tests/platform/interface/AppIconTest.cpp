@@ -17,6 +17,8 @@
 #include <Resources.h>
 #include <Screen.h>
 
+#include <ColorUtils.h>
+
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST(SystemColorsTest, DocumentedEntries)
 	}
 	for (int32 i = 0; i < 32; i++) {
 		uint8 grey = (uint8)(i * 8);
-		EXPECT_EQ(map->color_list[i], make_color(grey, grey, grey)) << i;
+		EXPECT_EQ(map->color_list[i], BPrivate::make_color(grey, grey, grey)) << i;
 	}
 	// Every entry but the magic one is opaque.
 	for (int32 i = 0; i < 255; i++)
@@ -76,10 +78,10 @@ TEST(SystemColorsTest, IndexMapFindsCloseOpaqueEntries)
 		EXPECT_LE(abs(found.green - color.green), 24) << i;
 		EXPECT_LE(abs(found.blue - color.blue), 24) << i;
 	}
-	EXPECT_EQ(screen.IndexForColor(make_color(0, 0, 0)), 0);
-	EXPECT_EQ(screen.IndexForColor(make_color(255, 255, 255)), 63);
-	EXPECT_EQ(screen.IndexForColor(make_color(255, 0, 0)), 42);
-	EXPECT_EQ(screen.IndexForColor(make_color(0, 0, 255)), 32);
+	EXPECT_EQ(screen.IndexForColor(BPrivate::make_color(0, 0, 0)), 0);
+	EXPECT_EQ(screen.IndexForColor(BPrivate::make_color(255, 255, 255)), 63);
+	EXPECT_EQ(screen.IndexForColor(BPrivate::make_color(255, 0, 0)), 42);
+	EXPECT_EQ(screen.IndexForColor(BPrivate::make_color(0, 0, 255)), 32);
 	EXPECT_EQ(screen.IndexForColor(B_TRANSPARENT_COLOR),
 		B_TRANSPARENT_MAGIC_CMAP8);
 	for (int32 i = 0; i < 255; i++)

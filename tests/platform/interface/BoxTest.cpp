@@ -5,6 +5,8 @@
 
 #include <Messenger.h>
 
+#include <ColorUtils.h>
+
 #include "ControlTestSupport.h"
 
 
@@ -25,7 +27,7 @@ public:
 		BView(BRect(0, 0, 250, 150), "parent", B_FOLLOW_ALL_SIDES,
 			B_WILL_DRAW)
 	{
-		SetViewColor(make_color(200, 210, 220));
+		SetViewColor(BPrivate::make_color(200, 210, 220));
 	}
 
 	void MessageReceived(BMessage* message) override
@@ -69,8 +71,8 @@ TEST(BoxTest, StartsInPanelGreyAndTakesItsParentsColourOnAttaching)
 	WindowFixture fixture({});
 	ParentView* parent = fixture.Add(new ParentView);
 	parent->AddChild(box);
-	EXPECT_EQ(box->ViewColor(), make_color(200, 210, 220));
-	EXPECT_EQ(box->LowColor(), make_color(200, 210, 220));
+	EXPECT_EQ(box->ViewColor(), BPrivate::make_color(200, 210, 220));
+	EXPECT_EQ(box->LowColor(), BPrivate::make_color(200, 210, 220));
 }
 
 

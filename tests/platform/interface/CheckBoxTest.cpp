@@ -10,6 +10,8 @@
 
 #include <Font.h>
 
+#include <ColorUtils.h>
+
 #include "ControlTestSupport.h"
 
 
@@ -211,7 +213,7 @@ TEST(CheckBoxTest, TheMarkShowsExactlyWhileTheBoxIsOn)
 	const float middle = floorf((1 + ceilf(3 + height.ascent)) / 2);
 	const BPoint centre(middle, middle + 2);
 
-	const rgb_color white = make_color(255, 255, 255);
+	const rgb_color white = BPrivate::make_color(255, 255, 255);
 	EXPECT_EQ(fixture.PixelAt(box, centre), white);
 	ASSERT_EQ(fixture.Driver().Click("box"), B_OK);
 	ASSERT_TRUE(fixture.Window()->WaitFor(1));
@@ -236,7 +238,7 @@ TEST(CheckBoxTest, ThePressedLookFollowsThePointerWhileTheButtonIsDown)
 	// while pressed.
 	const float corner = ceilf(3 + height.ascent);
 	const BPoint edge(corner, corner + 2);
-	const rgb_color white = make_color(255, 255, 255);
+	const rgb_color white = BPrivate::make_color(255, 255, 255);
 	auto pressedLook = [&] { return fixture.PixelAt(box, edge) != white; };
 
 	BPrivate::TestDriver& driver = fixture.Driver();

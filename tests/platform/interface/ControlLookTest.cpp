@@ -24,6 +24,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include <ColorUtils.h>
 #include <ControlLook.h>
 #include <Framebuffer.h>
 #include <LookCanvas.h>
@@ -701,7 +702,7 @@ TEST(ControlLookViewTest, DrawsThroughAViewAndRestoresItsState)
 	}
 	ASSERT_TRUE(drawn) << "no checked box in " << path;
 	const uint8* outerLeft = &pixels[(midY * width + (int32)box.left) * 3];
-	EXPECT_EQ(make_color(outerLeft[0], outerLeft[1], outerLeft[2]),
+	EXPECT_EQ(BPrivate::make_color(outerLeft[0], outerLeft[1], outerLeft[2]),
 		Gray(184));
 
 	if (window->LockWithTimeout(20000000) == B_OK) {

@@ -13,6 +13,7 @@
 #include <GraphicsDefs.h>
 #include <Rect.h>
 
+#include <ColorUtils.h>
 #include <Framebuffer.h>
 
 
@@ -38,7 +39,7 @@ namespace LookTest {
 inline rgb_color
 Gray(uint8 value)
 {
-	return make_color(value, value, value);
+	return BPrivate::make_color(value, value, value);
 }
 
 

@@ -318,7 +318,7 @@ const ShapeCase kShapes[] = {
 	{"pixel", [](Painter& p) { p.SetPixel(BPoint(7, 8)); }},
 	{"blended", [](Painter& p) {
 		p.SetAlphaBlending(true);
-		p.SetHighColor(make_color(0, 0, 0, 100));
+		p.SetHighColor(BPrivate::make_color(0, 0, 0, 100));
 		p.FillRect(BRect(3, 3, 12, 12));
 		p.FillRect(BRect(8, 8, 16, 16)); }},
 	{"origin and clip", [](Painter& p) {
@@ -456,7 +456,7 @@ TEST(FramebufferTest, RejectsBadSizesAndCoordinates)
 	EXPECT_EQ(framebuffer.PixelAt(0, 0), Gray(216));
 
 	// The pixel layout is B_RGB32: 0xAARRGGBB in a uint32.
-	framebuffer.SetPixel(1, 0, make_color(0x12, 0x34, 0x56));
+	framebuffer.SetPixel(1, 0, BPrivate::make_color(0x12, 0x34, 0x56));
 	EXPECT_EQ(framebuffer.Bits()[1], 0xff123456u);
 
 	Painter painter(framebuffer);
@@ -491,7 +491,7 @@ TEST(PngWriterTest, WritesWhatLibpngReadsBack)
 	Framebuffer framebuffer(7, 5);
 	for (int32 y = 0; y < 5; y++) {
 		for (int32 x = 0; x < 7; x++)
-			framebuffer.SetPixel(x, y, make_color(x * 30, y * 50, 200 - x - y));
+			framebuffer.SetPixel(x, y, BPrivate::make_color(x * 30, y * 50, 200 - x - y));
 	}
 	std::string path = TemporaryPath("painter-test.png");
 	ASSERT_EQ(WritePng(framebuffer, path.c_str()), B_OK);
@@ -507,7 +507,7 @@ TEST(PngWriterTest, WritesWhatLibpngReadsBack)
 	for (int32 y = 0; y < 5; y++) {
 		for (int32 x = 0; x < 7; x++) {
 			const uint8* pixel = &pixels[(y * 7 + x) * 3];
-			EXPECT_EQ(make_color(pixel[0], pixel[1], pixel[2]),
+			EXPECT_EQ(BPrivate::make_color(pixel[0], pixel[1], pixel[2]),
 				framebuffer.PixelAt(x, y)) << x << ", " << y;
 		}
 	}

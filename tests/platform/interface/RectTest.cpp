@@ -10,6 +10,8 @@
 
 #include <InterfaceDefs.h>
 
+#include <ColorUtils.h>
+
 
 namespace {
 
@@ -178,11 +180,11 @@ TEST(ColorTest, TintsOfThePanelGreyRoundToNearest)
 		{B_DARKEN_MAX_TINT, 0}, {B_DISABLED_LABEL_TINT, 128},
 	};
 	rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
-	ASSERT_EQ(panel, make_color(216, 216, 216));
+	ASSERT_EQ(panel, BPrivate::make_color(216, 216, 216));
 	for (const TintCase& test : cases) {
 		SCOPED_TRACE(test.tint);
 		rgb_color tinted = tint_color(panel, test.tint);
-		EXPECT_EQ(tinted, make_color(test.result, test.result, test.result));
+		EXPECT_EQ(tinted, BPrivate::make_color(test.result, test.result, test.result));
 	}
 	// Out-of-range tints clamp instead of wrapping around.
 	EXPECT_EQ(tint_color(panel, 5.0f).red, 0);

@@ -10,6 +10,8 @@
 
 #include <Font.h>
 
+#include <ColorUtils.h>
+
 #include "ControlTestSupport.h"
 
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <TimePrivate.h>
+
 
 namespace {
 
@@ -31,7 +33,7 @@ TEST(TimeTest, SnoozeLastsAtLeastTheAmount)
 TEST(TimeTest, ClocksAgreeOnTheirUnits)
 {
 	bigtime_t micro = system_time();
-	nanotime_t nano = system_time_nsecs();
+	int64 nano = BPrivate::system_time_nsecs();
 	EXPECT_GE(nano / 1000, micro);
 	EXPECT_LT(nano / 1000 - micro, 1000000);
 	EXPECT_LE(real_time_clock_usecs() / 1000000 - (bigtime_t)real_time_clock(), 1);

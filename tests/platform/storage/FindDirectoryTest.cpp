@@ -77,12 +77,13 @@ const Place kPlaces[] = {
 		"/x/config/libbe/settings" },
 	{ B_USER_ADDONS_DIRECTORY, "/home/config/add-ons", "/.config/libbe/add-ons",
 		"/x/config/libbe/add-ons" },
-	{ B_USER_DATA_DIRECTORY, "/home/config/data", "/.local/share/libbe",
+	{ BPrivate::kUserDataDirectory, "/home/config/data", "/.local/share/libbe",
 		"/x/data/libbe" },
 	{ B_USER_FONTS_DIRECTORY, "/home/config/data/fonts", "/.local/share/libbe/fonts",
 		"/x/data/libbe/fonts" },
-	{ B_USER_CACHE_DIRECTORY, "/home/config/cache", "/.cache/libbe", "/x/cache/libbe" },
-	{ B_SYSTEM_TEMP_DIRECTORY, "/tmp", NULL, "/x/tmp" },
+	{ BPrivate::kUserCacheDirectory, "/home/config/cache", "/.cache/libbe",
+		"/x/cache/libbe" },
+	{ B_COMMON_TEMP_DIRECTORY, "/tmp", NULL, "/x/tmp" },
 };
 
 

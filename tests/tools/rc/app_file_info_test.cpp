@@ -16,6 +16,8 @@
 #include <NodeInfo.h>
 #include <Resources.h>
 
+#include <ErrorsPrivate.h>
+
 #include "RcTestSupport.h"
 #include "RdefCompiler.h"
 #include "ResourceAttacher.h"
@@ -115,9 +117,9 @@ TEST_F(AppFileInfoTest, ItemsOfTheWrongIdOrSizeDoNotCount)
 	version_info version;
 	EXPECT_EQ(info.GetSignature(text), B_ENTRY_NOT_FOUND);
 	EXPECT_STREQ(text, "unchanged");
-	EXPECT_EQ(info.GetAppFlags(&flags), B_BAD_DATA);
+	EXPECT_EQ(info.GetAppFlags(&flags), kBadData);
 	EXPECT_EQ(flags, 7u);
-	EXPECT_EQ(info.GetVersionInfo(&version, B_APP_VERSION_KIND), B_BAD_DATA);
+	EXPECT_EQ(info.GetVersionInfo(&version, B_APP_VERSION_KIND), kBadData);
 	EXPECT_EQ(info.GetSignature(NULL), B_BAD_VALUE);
 
 	// Not a resource file at all: every call says so.
@@ -125,8 +127,8 @@ TEST_F(AppFileInfoTest, ItemsOfTheWrongIdOrSizeDoNotCount)
 	write_bytes(junk, ByteVector(64, 'j'));
 	BFile junkFile(junk.c_str(), B_READ_ONLY);
 	BAppFileInfo junkInfo(&junkFile);
-	EXPECT_EQ(junkInfo.InitCheck(), B_BAD_DATA);
-	EXPECT_EQ(junkInfo.GetAppFlags(&flags), B_BAD_DATA);
+	EXPECT_EQ(junkInfo.InitCheck(), kBadData);
+	EXPECT_EQ(junkInfo.GetAppFlags(&flags), kBadData);
 	EXPECT_EQ(BAppFileInfo(NULL).InitCheck(), B_BAD_VALUE);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -79,7 +80,7 @@ TEST_F(PanelBlockTest, HeaderAndIndexMatchTheLayout)
 		{ 'MIMS', 2, "BEOS:TYPE", 0xF80, 35 },
 		{ 'MSGG', 1, "BEOS:FILE_TYPES", 0xFA3, 18 },
 	};
-	ASSERT_EQ(fItems.size(), B_COUNT_OF(kExpected));
+	ASSERT_EQ(fItems.size(), std::size(kExpected));
 	for (size_t i = 0; i < fItems.size(); i++) {
 		SCOPED_TRACE(kExpected[i].name);
 		EXPECT_EQ(fItems[i].type, kExpected[i].type);

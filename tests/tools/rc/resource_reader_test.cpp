@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ErrorsPrivate.h>
 #include <ResourceFile.h>
 #include <ResourceFormat.h>
 
@@ -260,7 +261,7 @@ TEST_F(QuirkTest, CorruptBlocksAreRefusedWithAReason)
 		SCOPED_TRACE(bad.label);
 		fBlock = original;
 		SetWord(bad.offset, bad.value);
-		EXPECT_EQ(Parse(), B_BAD_DATA);
+		EXPECT_EQ(Parse(), kBadData);
 		EXPECT_NE(fError.find(bad.message), std::string::npos) << fError;
 	}
 
@@ -284,7 +285,7 @@ TEST_F(QuirkTest, CorruptBlocksAreRefusedWithAReason)
 		SCOPED_TRACE(bad.label);
 		fBlock = original;
 		ReplaceTable(bad.table);
-		EXPECT_EQ(Parse(), B_BAD_DATA);
+		EXPECT_EQ(Parse(), kBadData);
 		EXPECT_NE(fError.find(bad.message), std::string::npos) << fError;
 	}
 }

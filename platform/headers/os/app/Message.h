@@ -288,14 +288,6 @@ public:
 			bool				HasData(const char* name, type_code type,
 									int32 index = 0) const;
 
-	// Convenience getters: the value, or the default when there is none.
-			int32				GetInt32(const char* name,
-									int32 defaultValue) const;
-			bool				GetBool(const char* name,
-									bool defaultValue = false) const;
-			const char*			GetString(const char* name,
-									const char* defaultValue = NULL) const;
-
 private:
 	friend class BPrivate::MessagePrivate;
 

@@ -14,24 +14,6 @@ typedef struct pattern {
 } pattern;
 
 
-inline bool
-operator==(const pattern& a, const pattern& b)
-{
-	for (int i = 0; i < 8; i++) {
-		if (a.data[i] != b.data[i])
-			return false;
-	}
-	return true;
-}
-
-
-inline bool
-operator!=(const pattern& a, const pattern& b)
-{
-	return !(a == b);
-}
-
-
 extern const pattern B_SOLID_HIGH;
 extern const pattern B_MIXED_COLORS;
 extern const pattern B_SOLID_LOW;
@@ -42,32 +24,7 @@ typedef struct rgb_color {
 	uint8		green;
 	uint8		blue;
 	uint8		alpha;
-
-	rgb_color&	set_to(uint8 r, uint8 g, uint8 b, uint8 a = 255)
-				{
-					red = r;
-					green = g;
-					blue = b;
-					alpha = a;
-					return *this;
-				}
-
-	bool		operator==(const rgb_color& other) const
-				{
-					return red == other.red && green == other.green
-						&& blue == other.blue && alpha == other.alpha;
-				}
-	bool		operator!=(const rgb_color& other) const
-				{ return !(*this == other); }
 } rgb_color;
-
-
-inline rgb_color
-make_color(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255)
-{
-	rgb_color color = {red, green, blue, alpha};
-	return color;
-}
 
 
 extern const rgb_color B_TRANSPARENT_COLOR;

@@ -141,7 +141,6 @@ thread_id	find_thread(const char* name);
 
 
 bigtime_t	system_time(void);
-nanotime_t	system_time_nsecs(void);
 uint32		real_time_clock(void);
 bigtime_t	real_time_clock_usecs(void);
 status_t	snooze(bigtime_t amount);

@@ -61,8 +61,9 @@ public:
 			status_t			SetTo(BFile* file);
 
 	// Each fails with B_ENTRY_NOT_FOUND when the file lacks the resource
-	// and B_BAD_DATA when it has the wrong size; the output then stays as
-	// it was. Strings need B_MIME_TYPE_LENGTH bytes of room.
+	// and with a code of the kits' own (not one of the platform's) when it
+	// has the wrong size; the output then stays as it was. Strings need
+	// B_MIME_TYPE_LENGTH bytes of room.
 	virtual	status_t			GetType(char* type) const;
 			status_t			GetSignature(char* signature) const;
 			status_t			GetAppFlags(uint32* flags) const;

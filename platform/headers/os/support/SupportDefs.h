@@ -37,7 +37,6 @@ typedef unsigned short		unichar;
 
 typedef int32				status_t;
 typedef int64				bigtime_t;
-typedef int64				nanotime_t;
 typedef uint32				type_code;
 typedef uint32				perform_code;
 
@@ -55,8 +54,6 @@ typedef uint32				perform_code;
 
 #define min_c(a, b)			((a) > (b) ? (b) : (a))
 #define max_c(a, b)			((a) > (b) ? (a) : (b))
-
-#define B_COUNT_OF(array)	(sizeof(array) / sizeof(array[0]))
 
 
 // Byte order of the host. The panel's file format is little-endian, and so

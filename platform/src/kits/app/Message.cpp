@@ -14,6 +14,8 @@
 #include <Point.h>
 #include <Rect.h>
 
+#include <ErrorsPrivate.h>
+
 #include "Deadline.h"
 #include "MessageData.h"
 #include "MessengerPrivate.h"
@@ -79,7 +81,7 @@ find_value(const MessageData& data, const char* name, type_code type,
 		return status;
 	const std::vector<uint8>& item = field->items[index];
 	if (item.size() != sizeof(Value))
-		return B_BAD_DATA;
+		return BPrivate::kBadData;
 	memcpy(value, item.data(), sizeof(Value));
 	return B_OK;
 }
@@ -835,7 +837,7 @@ BMessage::FindString(const char* name, int32 index, const char** string) const
 		return status;
 	// Strings added as raw data may lack their terminator.
 	if (size == 0 || static_cast<const char*>(data)[size - 1] != '\0')
-		return B_BAD_DATA;
+		return BPrivate::kBadData;
 	*string = static_cast<const char*>(data);
 	return B_OK;
 }
@@ -1046,31 +1048,4 @@ bool
 BMessage::HasMessage(const char* name, int32 index) const
 {
 	return HasData(name, B_MESSAGE_TYPE, index);
-}
-
-
-// #pragma mark - Convenience
-
-
-int32
-BMessage::GetInt32(const char* name, int32 defaultValue) const
-{
-	int32 value;
-	return FindInt32(name, &value) == B_OK ? value : defaultValue;
-}
-
-
-bool
-BMessage::GetBool(const char* name, bool defaultValue) const
-{
-	bool value;
-	return FindBool(name, &value) == B_OK ? value : defaultValue;
-}
-
-
-const char*
-BMessage::GetString(const char* name, const char* defaultValue) const
-{
-	const char* value;
-	return FindString(name, &value) == B_OK ? value : defaultValue;
 }

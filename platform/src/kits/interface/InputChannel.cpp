@@ -9,7 +9,11 @@
 #include <string.h>
 #include <strings.h>
 
+#include <iterator>
+
 #include <InterfaceDefs.h>
+
+#include <ErrorsPrivate.h>
 
 
 namespace BPrivate {
@@ -71,7 +75,7 @@ int32
 RawKeyForCharacter(char c)
 {
 	c = (char)tolower((unsigned char)c);
-	for (size_t row = 0; row < B_COUNT_OF(kLetterRows); row++) {
+	for (size_t row = 0; row < std::size(kLetterRows); row++) {
 		const char* found = strchr(kLetterRows[row], c);
 		if (c != '\0' && found != NULL)
 			return kLetterRowStart[row] + (int32)(found - kLetterRows[row]);
@@ -152,7 +156,7 @@ SendInputRequest(port_id port, int32 code, const InputRequest& request,
 		if (size < 0)
 			status = (status_t)size;
 		else if (size != (ssize_t)sizeof(answer))
-			status = B_BAD_DATA;
+			status = kBadData;
 		else {
 			status = answer.status;
 			if (reply != NULL)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <ColorUtils.h>
 #include <SystemPalette.h>
 
 
@@ -105,19 +106,19 @@ fill_color_list(rgb_color* colorList)
 	int32 index = 0;
 	for (int32 i = 0; i < kGreyCount; i++, index++) {
 		uint8 grey = (uint8)(i * 8);
-		colorList[index] = make_color(grey, grey, grey);
+		colorList[index] = BPrivate::make_color(grey, grey, grey);
 	}
 	for (int32 i = 0; i < kRampLength; i++, index++)
-		colorList[index] = make_color(0, 0, kBlueRamp[i]);
+		colorList[index] = BPrivate::make_color(0, 0, kBlueRamp[i]);
 	for (int32 i = 0; i < kRampLength; i++, index++)
-		colorList[index] = make_color(kRedGreenRamp[i], 0, 0);
+		colorList[index] = BPrivate::make_color(kRedGreenRamp[i], 0, 0);
 	for (int32 i = 0; i < kRampLength; i++, index++)
-		colorList[index] = make_color(0, kRedGreenRamp[i], 0);
+		colorList[index] = BPrivate::make_color(0, kRedGreenRamp[i], 0);
 	for (uint32 packed : kListedColors) {
-		colorList[index++] = make_color((uint8)(packed >> 16),
+		colorList[index++] = BPrivate::make_color((uint8)(packed >> 16),
 			(uint8)(packed >> 8), (uint8)packed);
 	}
-	colorList[B_TRANSPARENT_MAGIC_CMAP8] = make_color(255, 255, 255, 0);
+	colorList[B_TRANSPARENT_MAGIC_CMAP8] = BPrivate::make_color(255, 255, 255, 0);
 }
 
 
@@ -134,7 +135,7 @@ build_color_map()
 		uint8 red = (uint8)((key >> 10) & 0x1f);
 		uint8 green = (uint8)((key >> 5) & 0x1f);
 		uint8 blue = (uint8)(key & 0x1f);
-		rgb_color color = make_color((uint8)(red << 3 | red >> 2),
+		rgb_color color = BPrivate::make_color((uint8)(red << 3 | red >> 2),
 			(uint8)(green << 3 | green >> 2), (uint8)(blue << 3 | blue >> 2));
 		map->index_map[key] = closest_index(*map, color);
 	}
@@ -145,7 +146,7 @@ build_color_map()
 			map->inversion_map[i] = B_TRANSPARENT_MAGIC_CMAP8;
 			continue;
 		}
-		map->inversion_map[i] = closest_index(*map, make_color(255 - color.red,
+		map->inversion_map[i] = closest_index(*map, BPrivate::make_color(255 - color.red,
 			255 - color.green, 255 - color.blue));
 	}
 	return map;

@@ -14,6 +14,7 @@
 #include <Message.h>
 #include <Window.h>
 
+#include <ColorUtils.h>
 #include <Framebuffer.h>
 #include <Painter.h>
 #include <ViewPrivate.h>
@@ -87,11 +88,11 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 	fWindow(NULL),
 	fEventMask(0),
 	fEventOptions(0),
-	fViewColor(make_color(255, 255, 255)),
+	fViewColor(BPrivate::make_color(255, 255, 255)),
 	fState(new BPrivate::ViewState)
 {
-	fState->high = make_color(0, 0, 0);
-	fState->low = make_color(255, 255, 255);
+	fState->high = BPrivate::make_color(0, 0, 0);
+	fState->low = BPrivate::make_color(255, 255, 255);
 	fState->penSize = 1.0f;
 	fState->drawingMode = B_OP_COPY;
 	fState->font = *be_plain_font;
@@ -859,7 +860,7 @@ BView::SetViewColor(rgb_color color)
 void
 BView::SetViewColor(uchar red, uchar green, uchar blue, uchar alpha)
 {
-	SetViewColor(make_color(red, green, blue, alpha));
+	SetViewColor(BPrivate::make_color(red, green, blue, alpha));
 }
 
 
@@ -880,7 +881,7 @@ BView::SetHighColor(rgb_color color)
 void
 BView::SetHighColor(uchar red, uchar green, uchar blue, uchar alpha)
 {
-	SetHighColor(make_color(red, green, blue, alpha));
+	SetHighColor(BPrivate::make_color(red, green, blue, alpha));
 }
 
 
@@ -901,7 +902,7 @@ BView::SetLowColor(rgb_color color)
 void
 BView::SetLowColor(uchar red, uchar green, uchar blue, uchar alpha)
 {
-	SetLowColor(make_color(red, green, blue, alpha));
+	SetLowColor(BPrivate::make_color(red, green, blue, alpha));
 }
 
 
@@ -1079,7 +1080,8 @@ BView::_SetUpPainter(Painter& painter, const pattern& p) const
 	painter.SetOrigin(_WindowOffset());
 	// Patterns other than the two solid ones are drawn solid in the high
 	// colour; nothing the kit draws uses them.
-	painter.SetHighColor(p == B_SOLID_LOW ? fState->low : fState->high);
+	bool solidLow = memcmp(p.data, B_SOLID_LOW.data, sizeof(p.data)) == 0;
+	painter.SetHighColor(solidLow ? fState->low : fState->high);
 	painter.SetLowColor(fState->low);
 	painter.SetPenSize(fState->penSize);
 	painter.SetAlphaBlending(fState->drawingMode == B_OP_ALPHA);

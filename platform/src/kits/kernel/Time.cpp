@@ -11,6 +11,8 @@
 #include <errno.h>
 #include <time.h>
 
+#include <TimePrivate.h>
+
 
 static bigtime_t
 microseconds(const struct timespec& time)
@@ -28,12 +30,12 @@ system_time(void)
 }
 
 
-nanotime_t
-system_time_nsecs(void)
+int64
+BPrivate::system_time_nsecs()
 {
 	struct timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);
-	return (nanotime_t)now.tv_sec * 1000000000 + now.tv_nsec;
+	return (int64)now.tv_sec * 1000000000 + now.tv_nsec;
 }
 
 

@@ -11,6 +11,8 @@
 #include <File.h>
 #include <Resources.h>
 
+#include <ErrorsPrivate.h>
+
 
 static const uint32 kVersionRecordSize = sizeof(version_info);
 // The id both standard icons have.
@@ -77,7 +79,7 @@ BAppFileInfo::GetAppFlags(uint32* flags) const
 	if (data == NULL)
 		return B_ENTRY_NOT_FOUND;
 	if (size != sizeof(uint32))
-		return B_BAD_DATA;
+		return BPrivate::kBadData;
 	memcpy(flags, data, sizeof(uint32));
 	return B_OK;
 }
@@ -97,7 +99,7 @@ BAppFileInfo::GetVersionInfo(version_info* info, version_kind kind) const
 	if (data == NULL)
 		return B_ENTRY_NOT_FOUND;
 	if (size != kVersionRecordSize && size != 2 * kVersionRecordSize)
-		return B_BAD_DATA;
+		return BPrivate::kBadData;
 
 	// A lone application record means a system version of all zeros.
 	version_info result;
@@ -154,7 +156,7 @@ BAppFileInfo::_GetString(const char* name, int32 id, char* string) const
 		return B_ENTRY_NOT_FOUND;
 	size_t length = strnlen(data, size);
 	if (length == 0 || length >= B_MIME_TYPE_LENGTH)
-		return B_BAD_DATA;
+		return BPrivate::kBadData;
 	memcpy(string, data, length);
 	string[length] = '\0';
 	return B_OK;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <ByteIO.h>
+#include <ErrorsPrivate.h>
 
 #include "MemoryReader.h"
 #include "ReadAt.h"
@@ -151,26 +152,26 @@ read_elf_layout(BPositionIO& file, uint64 size, ElfLayout& layout,
 
 	if (!is_elf(bytes, headerBytes) || size < 16) {
 		error = "not an ELF file";
-		return B_BAD_DATA;
+		return kBadData;
 	}
 	if (bytes[4] != 1 && bytes[4] != 2) {
 		error = "unknown ELF class " + std::to_string(bytes[4]);
-		return B_BAD_DATA;
+		return kBadData;
 	}
 	if (bytes[5] != 1 && bytes[5] != 2) {
 		error = "unknown ELF data encoding " + std::to_string(bytes[5]);
-		return B_BAD_DATA;
+		return kBadData;
 	}
 	if (bytes[6] != 1) {
 		error = "unknown ELF version " + std::to_string(bytes[6]);
-		return B_BAD_DATA;
+		return kBadData;
 	}
 	layout.is64 = bytes[4] == 2;
 	layout.bigEndian = bytes[5] == 2;
 	const uint64 headerSize = layout.is64 ? kHeaderSize64 : kHeaderSize32;
 	if (size < headerSize) {
 		error = "file too short for an ELF header";
-		return B_BAD_DATA;
+		return kBadData;
 	}
 
 	FieldReader elf(bytes, layout.is64, layout.bigEndian);
@@ -184,18 +185,18 @@ read_elf_layout(BPositionIO& file, uint64 size, ElfLayout& layout,
 
 	if (ehSize < headerSize || ehSize > size) {
 		error = "bad ELF header size " + std::to_string(ehSize);
-		return B_BAD_DATA;
+		return kBadData;
 	}
 	uint64 end = ehSize;
 
 	if (phOffset != 0 && phCount != 0) {
 		if (phEntrySize < (layout.is64 ? 56u : 32u)) {
 			error = "program header entries too small";
-			return B_BAD_DATA;
+			return kBadData;
 		}
 		if (!fits(phOffset, phEntrySize * phCount, size)) {
 			error = "program header table runs past the end of the file";
-			return B_BAD_DATA;
+			return kBadData;
 		}
 		end = std::max(end, phOffset + phEntrySize * phCount);
 		TableReader table(file, phOffset, phEntrySize, phCount);
@@ -213,7 +214,7 @@ read_elf_layout(BPositionIO& file, uint64 size, ElfLayout& layout,
 			if (!fits(offset, fileSize, size)) {
 				error = "segment " + std::to_string(i)
 					+ " runs past the end of the file";
-				return B_BAD_DATA;
+				return kBadData;
 			}
 			end = std::max(end, offset + fileSize);
 			layout.maxSegmentAlign = std::max(layout.maxSegmentAlign, align);
@@ -223,11 +224,11 @@ read_elf_layout(BPositionIO& file, uint64 size, ElfLayout& layout,
 	if (shOffset != 0 && shCount != 0) {
 		if (shEntrySize < (layout.is64 ? 64u : 40u)) {
 			error = "section header entries too small";
-			return B_BAD_DATA;
+			return kBadData;
 		}
 		if (!fits(shOffset, shEntrySize * shCount, size)) {
 			error = "section header table runs past the end of the file";
-			return B_BAD_DATA;
+			return kBadData;
 		}
 		end = std::max(end, shOffset + shEntrySize * shCount);
 		TableReader table(file, shOffset, shEntrySize, shCount);
@@ -245,7 +246,7 @@ read_elf_layout(BPositionIO& file, uint64 size, ElfLayout& layout,
 			if (offset < ehSize || !fits(offset, sectionSize, size)) {
 				error = "section " + std::to_string(i)
 					+ " lies outside the file";
-				return B_BAD_DATA;
+				return kBadData;
 			}
 			end = std::max(end, offset + sectionSize);
 		}

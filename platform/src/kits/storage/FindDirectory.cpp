@@ -12,6 +12,7 @@
 
 #include <Directory.h>
 #include <Path.h>
+#include <UserDirectories.h>
 
 #include "PathTools.h"
 
@@ -51,9 +52,9 @@ const directory_place kPlaces[] = {
 	{ B_USER_TRANSLATORS_DIRECTORY,	kConfigBase,	"add-ons/Translators" },
 	{ B_USER_MEDIA_NODES_DIRECTORY,	kConfigBase,	"add-ons/media" },
 	{ B_USER_SOUNDS_DIRECTORY,		kDataBase,		"sounds" },
-	{ B_USER_DATA_DIRECTORY,		kDataBase,		"" },
-	{ B_USER_CACHE_DIRECTORY,		kCacheBase,		"" },
-	{ B_SYSTEM_TEMP_DIRECTORY,		kTempBase,		"" }
+	{ BPrivate::kUserDataDirectory,	kDataBase,		"" },
+	{ BPrivate::kUserCacheDirectory,	kCacheBase,		"" },
+	{ B_COMMON_TEMP_DIRECTORY,		kTempBase,		"" }
 };
 
 // Everything made on request is private to the user: settings and caches

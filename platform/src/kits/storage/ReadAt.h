@@ -11,6 +11,7 @@
 #include <DataIO.h>
 
 #include <ByteIO.h>
+#include <ErrorsPrivate.h>
 
 
 namespace BPrivate {
@@ -27,7 +28,7 @@ read_at(BPositionIO& file, uint64 offset, void* buffer, size_t length)
 		if (got < 0)
 			return (status_t)got;
 		if (got == 0)
-			return B_BAD_DATA;
+			return kBadData;
 		done += (size_t)got;
 	}
 	return B_OK;

@@ -13,6 +13,7 @@
 
 #include <File.h>
 
+#include <ErrorsPrivate.h>
 #include <ResourceFormat.h>
 
 #include "MemoryReader.h"
@@ -147,7 +148,7 @@ read_resources(BPositionIO& file, ResourceList& items, ResourceFileInfo& info,
 			uint64 align = std::max(info.elf.maxSegmentAlign, kMinElf32Alignment);
 			if (align > kMaxElf32Alignment) {
 				error = "segment alignment too large";
-				return B_BAD_DATA;
+				return kBadData;
 			}
 			candidates.push_back(round_up(end, align));
 		}
@@ -163,7 +164,7 @@ read_resources(BPositionIO& file, ResourceList& items, ResourceFileInfo& info,
 		candidates.push_back(kPefResourceOffset);
 	} else {
 		error = "neither an ELF file nor a resource file";
-		return B_BAD_DATA;
+		return kBadData;
 	}
 
 	uint64 offset = candidates[0];
@@ -175,7 +176,7 @@ read_resources(BPositionIO& file, ResourceList& items, ResourceFileInfo& info,
 	}
 	if (offset > size) {
 		error = "file too short for its resources";
-		return B_BAD_DATA;
+		return kBadData;
 	}
 	info.blockOffset = offset;
 	status = parse_resource_block(file, offset, size - offset, items,

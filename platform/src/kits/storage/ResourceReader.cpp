@@ -12,6 +12,7 @@
 
 #include <new>
 
+#include <ErrorsPrivate.h>
 #include <ResourceFormat.h>
 
 #include "MemoryReader.h"
@@ -37,7 +38,7 @@ status_t
 fail(std::string& error, const std::string& message)
 {
 	error = message;
-	return B_BAD_DATA;
+	return kBadData;
 }
 
 
