@@ -30,6 +30,7 @@
 
 #include <OS.h>
 
+#include <ErrorsPrivate.h>
 #include <InputChannel.h>
 
 #include "FuzzSupport.h"
@@ -96,7 +97,7 @@ Sync()
 	InputReply reply;
 	ssize_t size = read_port_etc(sSyncReply, &code, &reply, sizeof(reply), B_RELATIVE_TIMEOUT,
 		kAnswerWait);
-	return size == (ssize_t)sizeof(reply) ? reply.status : size < 0 ? (status_t)size : B_BAD_DATA;
+	return size == (ssize_t)sizeof(reply) ? reply.status : size < 0 ? (status_t)size : kBadData;
 }
 
 
