@@ -196,20 +196,7 @@ BApplication::ReadyToRun()
 void
 BApplication::MessageReceived(BMessage* message)
 {
-	switch (message->what) {
-		case B_SILENT_RELAUNCH:
-		{
-			// Another start gave way to this one: bring the window forward.
-			BMessenger window = BPrivate::LooperPrivate::WindowMessengerAt(0);
-			if (window.IsValid())
-				window.SendMessage(BPrivate::kMsgActivateWindow);
-			break;
-		}
-
-		default:
-			BLooper::MessageReceived(message);
-			break;
-	}
+	BLooper::MessageReceived(message);
 }
 
 
@@ -295,7 +282,13 @@ BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 		}
 
 		case B_SILENT_RELAUNCH:
+		{
+			// Another start gave way to this one: bring the window forward.
+			BMessenger window = BPrivate::LooperPrivate::WindowMessengerAt(0);
+			if (window.IsValid())
+				window.SendMessage(BPrivate::kMsgActivateWindow);
 			break;
+		}
 
 		default:
 			// B_QUIT_REQUESTED goes the looper's way: QuitRequested(), an
