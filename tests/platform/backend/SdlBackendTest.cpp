@@ -300,8 +300,11 @@ TEST(SdlBackendStartTest, OtherWindowSystemsWakeTheDisplayThroughSdl)
 {
 	// SDL's dummy driver stands for any window system without an X
 	// connection to sleep on: the display thread then waits inside SDL.
+	// The backend takes a driver that is no window system only when a test
+	// asks for it.
 	std::string display = getenv("DISPLAY") != NULL ? getenv("DISPLAY") : "";
 	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	setenv("LIBBE_SDL_ANY_DRIVER", "1", 1);
 	if (display.empty())
 		setenv("DISPLAY", ":none", 1);
 
@@ -313,6 +316,7 @@ TEST(SdlBackendStartTest, OtherWindowSystemsWakeTheDisplayThroughSdl)
 	if (backend != nullptr)
 		error = backend->Start();
 	unsetenv("SDL_VIDEODRIVER");
+	unsetenv("LIBBE_SDL_ANY_DRIVER");
 	if (display.empty())
 		unsetenv("DISPLAY");
 	if (error != B_OK)

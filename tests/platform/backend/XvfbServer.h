@@ -36,14 +36,14 @@ public:
 
 	// Starts the server and sets DISPLAY for this process and its
 	// children. False, with a reason in *error, when it cannot start.
-	bool Start(std::string* error)
+	bool Start(std::string* error, const std::string& screen = "1024x768x24")
 	{
 		// The display number comes on the output pipe; the server's own
 		// chatter on standard error is of no interest.
 		Subprocess::Options options;
 		options.error = Subprocess::kNull;
 		if (!fServer.Start({"Xvfb", "-displayfd", "1", "-screen", "0",
-				"1024x768x24", "-nolisten", "tcp", "-noreset"}, {}, options)) {
+				screen, "-nolisten", "tcp", "-noreset"}, {}, options)) {
 			*error = std::string("Xvfb: ") + strerror(errno);
 			return false;
 		}

@@ -22,7 +22,9 @@
 #include <Framebuffer.h>
 
 #include "SdlConnection.h"
+#include "SdlDriver.h"
 #include "SdlInput.h"
+#include "X11Window.h"
 
 
 namespace BPrivate {
@@ -33,6 +35,32 @@ namespace {
 
 // Far beyond any screen, and small enough for SDL's int sizes.
 const int32 kMaxWindowSize = 16384;
+
+// How long a window manager that offers to tell its decorations before a
+// window is shown may take to answer; it answers within a millisecond.
+const int kFrameExtentsMilliseconds = 200;
+
+
+// Paints what a surface has beyond the kit's width x height pixels, where
+// a window manager made the window larger than the kit asked (tiling
+// managers do); true when there was any.
+bool
+FillBeyond(SDL_Surface* surface, int32 width, int32 height,
+	rgb_color background)
+{
+	if (surface->w <= width && surface->h <= height)
+		return false;
+	uint32 color = SDL_MapRGB(surface->format, background.red,
+		background.green, background.blue);
+	SDL_Rect right = {width, 0, surface->w - width, surface->h};
+	SDL_Rect below = {0, height, std::min<int32>(width, surface->w),
+		surface->h - height};
+	if (right.w > 0)
+		SDL_FillRect(surface, &right, color);
+	if (below.h > 0)
+		SDL_FillRect(surface, &below, color);
+	return true;
+}
 
 
 bool
@@ -45,16 +73,6 @@ ToPixel(float value, int32* pixel)
 }
 
 
-bool
-HasDisplay()
-{
-	const char* x11 = getenv("DISPLAY");
-	const char* wayland = getenv("WAYLAND_DISPLAY");
-	return (x11 != NULL && x11[0] != '\0')
-		|| (wayland != NULL && wayland[0] != '\0');
-}
-
-
 }	// namespace
 
 
@@ -62,6 +80,7 @@ SdlBackend::SdlBackend(DisplayClient& client)
 	:
 	fClient(client),
 	fExitAfterPresent(false),
+	fWayland(false),
 	fWakeFD(-1),
 	fWakePending(false),
 	fSdlWakeups(false),
@@ -107,31 +126,25 @@ SdlBackend::~SdlBackend()
 status_t
 SdlBackend::Init()
 {
-	if (!HasDisplay())
-		return B_NO_INIT;
+	SdlDriverChoice choice = ChooseSdlDriver();
+	if (choice.status != B_OK)
+		return choice.status;
+	fDriver = choice.driver;
+	fWayland = fDriver == "wayland";
 
 	fWakeFD = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 	if (fWakeFD < 0)
 		return B_NO_MORE_FDS;
 
-	// SDL_Init() is most of a window's start-up. When the X server is known
-	// to be there, Start() returns at once and the kit goes on building its
+	// SDL_Init() is most of a window's start-up. When the display is known
+	// to answer, Start() returns at once and the kit goes on building its
 	// windows while SDL starts; the display thread then works off what was
-	// asked in the meantime. With another window system chosen, only SDL
+	// asked in the meantime. With a driver only SDL knows about, only SDL
 	// can tell, so Start() waits for it.
-	const char* driver = getenv("SDL_VIDEODRIVER");
-	double xftDpi = 0.0;
-	bool known = (driver == NULL || strcmp(driver, "x11") == 0)
-		&& X11DisplayReachable(&xftDpi);
+	fStartsAhead = choice.answers;
 	fScale = display_scale_setting();
 	if (fScale == 0)
-		fScale = display_scale_for_dpi(xftDpi);
-	if (!known && driver == NULL) {
-		const char* wayland = getenv("WAYLAND_DISPLAY");
-		if (wayland == NULL || wayland[0] == '\0')
-			return B_NO_INIT;
-	}
-	fStartsAhead = known;
+		fScale = display_scale_for_dpi(choice.xftDpi);
 	return B_OK;
 }
 
@@ -217,9 +230,22 @@ SdlBackend::_StartSdl()
 	// focus event, which on a busy machine is any click right after the
 	// window appears.
 	SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+	// Only the driver Init() chose: SDL's own list ends in drivers that show
+	// nothing anywhere. Over SDL_VIDEODRIVER, which Init() has read.
+	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, fDriver.c_str(),
+		SDL_HINT_OVERRIDE);
 
 	if (SDL_Init(SDL_INIT_VIDEO) != 0)
 		return B_ERROR;
+
+	if (fWayland) {
+		// SDL 2.26 gives every Wayland window an EGL surface (it is never
+		// drawn with here) and unloads EGL with the last window. Mesa's
+		// driver leaves an exit handler behind, and a window closed just
+		// before exit() would unload it while the main thread runs the
+		// handlers; loaded once more, EGL stays until the process ends.
+		SDL_GL_LoadLibrary(NULL);
+	}
 
 	fWakeEventType = SDL_RegisterEvents(1);
 	if (fWakeEventType == (uint32)-1)
@@ -430,6 +456,13 @@ SdlBackend::_Open(host_window_id window, BRect frame, const std::string& title)
 	host.window = sdlWindow;
 	host.x = x;
 	host.y = y;
+	if (fWayland) {
+		host.wayland = WaylandBuffers::Create(sdlWindow);
+		if (host.wayland == NULL) {
+			fprintf(stderr, "libbe: the window \"%s\" gets no shared memory "
+				"from the Wayland compositor\n", title.c_str());
+		}
+	}
 	return B_OK;
 }
 
@@ -454,6 +487,8 @@ SdlBackend::_Close(host_window_id window)
 	// The release will find no window to go to; SDL lets go of the
 	// pointer as it destroys the window.
 	fButtons = 0;
+	// Its buffers go with it, before the surface they are attached to.
+	host->wayland.reset();
 	SDL_DestroyWindow(host->window);
 	fWindows.erase(window);
 }
@@ -479,15 +514,23 @@ SdlBackend::_Show(host_window_id window, bool visible)
 		return;
 	}
 
-	SDL_ShowWindow(host->window);
-	// A window manager may place a new window as it likes; where the kit
-	// asked for wins, or the corner saved at the end would drift.
-	int x, y;
-	SDL_GetWindowPosition(host->window, &x, &y);
-	if (x != host->x || y != host->y)
+	if (!fWayland && !host->mapped) {
+		// The kit's corner is the content's. A window manager puts the
+		// frame's corner where a window asks to be (NorthWestGravity), and
+		// SDL moves a window by the decorations it knows of, which it
+		// learns only once the window is on screen; asked for them before,
+		// the manager tells at once, and the first place is already right.
+		// Otherwise the manager's first placement is corrected once it has
+		// told them; every start would else put the window lower by its
+		// title bar.
+		host->placing = !X11LearnFrameExtents(host->window,
+			kFrameExtentsMilliseconds);
 		SDL_SetWindowPosition(host->window, host->x, host->y);
+	}
+	host->mapped = true;
+	SDL_ShowWindow(host->window);
 
-	if (host->surface == NULL) {
+	if (!fWayland && host->surface == NULL) {
 		// The window's first frame is usually still being drawn now; the
 		// shared-memory image it goes to can be set up in the meantime.
 		// The frame fills the whole surface, as a new size always does.
@@ -552,7 +595,11 @@ SdlBackend::ActivateWindow(host_window_id window)
 {
 	_Post([this, window] {
 		HostWindow* host = _Find(window);
-		if (host != NULL && host->shown)
+		if (host == NULL || !host->shown)
+			return;
+		if (!fWayland && X11ManagerActivates(host->window))
+			X11ActivateWindow(host->window, 0);
+		else
 			SDL_RaiseWindow(host->window);
 	});
 }
@@ -586,7 +633,7 @@ SdlBackend::SetWindowIcon(host_window_id window, const uint32* pixels,
 
 void
 SdlBackend::Present(host_window_id window, const Framebuffer& framebuffer,
-	BRect dirty, const WindowScene& /*scene*/)
+	BRect dirty, const WindowScene& scene)
 {
 	int32 width = framebuffer.Width();
 	int32 height = framebuffer.Height();
@@ -598,6 +645,13 @@ SdlBackend::Present(host_window_id window, const Framebuffer& framebuffer,
 	Staging& staging = found->second;
 
 	SDL_Rect rect;
+	if (staging.background.red != scene.background.red
+		|| staging.background.green != scene.background.green
+		|| staging.background.blue != scene.background.blue) {
+		staging.background = scene.background;
+		// The area beyond the pixels, if any, is painted anew.
+		staging.all = true;
+	}
 	if (staging.width != width || staging.height != height) {
 		staging.pixels.assign((size_t)width * height, 0);
 		staging.width = width;
@@ -641,13 +695,17 @@ SdlBackend::_Flush(host_window_id window, bool all)
 	HostWindow* host = _Find(window);
 	if (host == NULL)
 		return;
-	SDL_Surface* surface = SDL_GetWindowSurface(host->window);
-	if (surface == NULL)
-		return;
-	// A new surface (the first, or one after a resize) holds nothing yet.
-	if (surface != host->surface)
-		all = true;
-	host->surface = surface;
+	SDL_Surface* surface = NULL;
+	if (!fWayland) {
+		surface = SDL_GetWindowSurface(host->window);
+		if (surface == NULL)
+			return;
+		// A new surface (the first, or one after a resize) holds nothing
+		// yet.
+		if (surface != host->surface)
+			all = true;
+		host->surface = surface;
+	}
 
 	SDL_Rect rect;
 	{
@@ -657,35 +715,85 @@ SdlBackend::_Flush(host_window_id window, bool all)
 			return;
 		Staging& staging = found->second;
 		staging.queued = false;
+		all = all || staging.all;
+		staging.all = false;
 		rect = all ? SDL_Rect{0, 0, staging.width, staging.height}
 			: staging.dirty;
 		staging.dirty = {0, 0, 0, 0};
 
-		SDL_Rect limit = {0, 0, std::min(staging.width, surface->w),
-			std::min(staging.height, surface->h)};
-		if (!SDL_IntersectRect(&rect, &limit, &rect))
-			return;
+		if (fWayland) {
+			// A buffer before the compositor has configured the window
+			// would be a protocol error; showing it flushes everything.
+			if (!host->shown || host->wayland == NULL)
+				return;
+			_FlushWayland(*host, staging, rect, all);
+			rect = {0, 0, 0, 0};
+		} else {
+			SDL_Rect limit = {0, 0, std::min(staging.width, surface->w),
+				std::min(staging.height, surface->h)};
+			if (!SDL_IntersectRect(&rect, &limit, &rect) && !all)
+				return;
 
-		if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-			return;
-		uint8* target = (uint8*)surface->pixels + rect.y * surface->pitch
-			+ rect.x * surface->format->BytesPerPixel;
-		SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB888,
-			&staging.pixels[(size_t)rect.y * staging.width + rect.x],
-			staging.width * 4, surface->format->format, target,
-			surface->pitch);
-		if (SDL_MUSTLOCK(surface))
-			SDL_UnlockSurface(surface);
+			if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+				return;
+			if (rect.w > 0 && rect.h > 0) {
+				uint8* target = (uint8*)surface->pixels + rect.y * surface->pitch
+					+ rect.x * surface->format->BytesPerPixel;
+				SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB888,
+					&staging.pixels[(size_t)rect.y * staging.width + rect.x],
+					staging.width * 4, surface->format->format, target,
+					surface->pitch);
+			}
+			if (SDL_MUSTLOCK(surface))
+				SDL_UnlockSurface(surface);
+			if (all && FillBeyond(surface, staging.width, staging.height,
+					staging.background)) {
+				rect = {0, 0, surface->w, surface->h};
+			}
+		}
 	}
 
 	if (!host->shown)
 		return;
-	SDL_UpdateWindowSurfaceRects(host->window, &rect, 1);
+	if (rect.w > 0 && rect.h > 0)
+		SDL_UpdateWindowSurfaceRects(host->window, &rect, 1);
 	if (fExitAfterPresent) {
 		// Start-up measurements end at the first frame on screen; nothing
 		// after it is part of what they measure.
 		_exit(0);
 	}
+}
+
+
+void
+SdlBackend::_FlushWayland(HostWindow& host, Staging& staging, SDL_Rect rect,
+	bool all)
+{
+	int width, height;
+	SDL_GetWindowSize(host.window, &width, &height);
+	uint32* target = host.wayland->Begin(width, height);
+	if (target == NULL)
+		return;
+
+	// A buffer's earlier contents are not known, so every one gets all of
+	// the window; only what changed is said to have.
+	int32 columns = std::min<int32>(staging.width, width);
+	int32 rows = std::min<int32>(staging.height, height);
+	for (int32 y = 0; y < rows; y++) {
+		memcpy(target + (size_t)y * width,
+			&staging.pixels[(size_t)y * staging.width], columns * 4);
+	}
+	uint32 background = 0xff000000 | (staging.background.red << 16)
+		| (staging.background.green << 8) | staging.background.blue;
+	for (int32 y = 0; y < height; y++) {
+		uint32* row = target + (size_t)y * width;
+		std::fill(row + (y < rows ? columns : 0), row + width, background);
+	}
+
+	SDL_Rect damage = {0, 0, width, height};
+	if (!all)
+		SDL_IntersectRect(&rect, &damage, &damage);
+	host.wayland->Commit(damage);
 }
 
 
@@ -754,12 +862,24 @@ SdlBackend::_HandleWindowEvent(const SDL_WindowEvent& event)
 
 		case SDL_WINDOWEVENT_MOVED:
 		{
+			// A Wayland client learns nothing of where its window is (SDL
+			// makes something up); the kit's frame stays as it was.
+			if (fWayland)
+				break;
 			// Ask SDL rather than trust the event: moves queued before
 			// one of our own would otherwise be taken for the user's.
 			int x, y;
 			SDL_GetWindowPosition(host->window, &x, &y);
+			bool placing = host->placing;
+			host->placing = false;
 			if (x == host->x && y == host->y)
 				break;
+			if (placing) {
+				// The manager's first placement, made before SDL knew the
+				// decorations (see _Show()); SDL knows them now.
+				SDL_SetWindowPosition(host->window, host->x, host->y);
+				break;
+			}
 			host->x = x;
 			host->y = y;
 			out.kind = kWindowMoved;
@@ -778,7 +898,10 @@ SdlBackend::_HandleWindowEvent(const SDL_WindowEvent& event)
 			break;
 
 		case SDL_WINDOWEVENT_SIZE_CHANGED:
+			// Larger than asked, the area beyond the kit's pixels is
+			// painted too; a Wayland window gets no exposure to say so.
 			host->surface = NULL;
+			_Flush(id, true);
 			break;
 	}
 }
@@ -803,7 +926,7 @@ SdlBackend::_HandleButton(const SDL_MouseButtonEvent& event)
 		fButtons &= ~button;
 
 	int x, y;
-	SDL_GetWindowPosition(host->window, &x, &y);
+	_ContentLeftTop(*host, &x, &y);
 	DisplayEvent out;
 	out.kind = pressed ? kPointerDown : kPointerUp;
 	out.window = id;
@@ -824,7 +947,7 @@ SdlBackend::_HandleMotion(const SDL_MouseMotionEvent& event)
 		return;
 
 	int x, y;
-	SDL_GetWindowPosition(host->window, &x, &y);
+	_ContentLeftTop(*host, &x, &y);
 	DisplayEvent out;
 	out.kind = kPointerMoved;
 	out.window = id;
@@ -832,6 +955,20 @@ SdlBackend::_HandleMotion(const SDL_MouseMotionEvent& event)
 	out.buttons = TranslateButtons(event.state);
 	out.modifiers = fKeyboard.Modifiers(SDL_GetModState());
 	fClient.DispatchEvent(out);
+}
+
+
+void
+SdlBackend::_ContentLeftTop(HostWindow& host, int* x, int* y)
+{
+	// Only where the kit has it can pointer positions in the window be
+	// turned into screen points the kit turns back the same way.
+	if (fWayland) {
+		*x = host.x;
+		*y = host.y;
+		return;
+	}
+	SDL_GetWindowPosition(host.window, x, y);
 }
 
 

@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include <DisplayThread.h>
 
 #include "SdlKeyboard.h"
+#include "WaylandBuffers.h"
 
 
 namespace BPrivate {
@@ -88,6 +90,14 @@ private:
 				// The surface the last copy went to; a new one (after a
 				// resize) needs all pixels again.
 				SDL_Surface*	surface = NULL;
+				// Whether it was ever shown.
+				bool			mapped = false;
+				// Whether the window manager may still put the window
+				// somewhere else than asked without being the user (see
+				// _Show()).
+				bool			placing = false;
+				// On Wayland, where SDL has no window surface.
+				std::unique_ptr<WaylandBuffers> wayland;
 			};
 
 			// Shared between Present() and the display thread, under
@@ -98,6 +108,11 @@ private:
 				int32			height = 0;
 				SDL_Rect		dirty = {0, 0, 0, 0};
 				bool			queued = false;
+				// What the window shows beyond the kit's pixels, where the
+				// host made it larger than asked.
+				rgb_color		background = {216, 216, 216, 255};
+				// Whether the next flush copies all (a new background).
+				bool			all = false;
 			};
 
 			void				_Thread();
@@ -118,15 +133,23 @@ private:
 			void				_Close(host_window_id window);
 			void				_Show(host_window_id window, bool visible);
 			void				_Flush(host_window_id window, bool all);
+			void				_FlushWayland(HostWindow& host,
+									Staging& staging, SDL_Rect rect,
+									bool all);
 
 			void				_HandleEvent(const SDL_Event& event);
 			void				_HandleWindowEvent(
 									const SDL_WindowEvent& event);
 			void				_HandleButton(const SDL_MouseButtonEvent& event);
 			void				_HandleMotion(const SDL_MouseMotionEvent& event);
+			void				_ContentLeftTop(HostWindow& host, int* x,
+									int* y);
 
 			DisplayClient&		fClient;
 			bool				fExitAfterPresent;
+			// The SDL video driver chosen by Init().
+			std::string			fDriver;
+			bool				fWayland;
 
 			std::mutex			fLock;
 			std::condition_variable fCondition;

@@ -195,9 +195,10 @@ TerminalBackend::Init()
 {
 	if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
 		return B_NO_INIT;
+	// A terminal, but not one that can draw a window (or that says which).
 	const char* type = getenv("TERM");
 	if (type == NULL || type[0] == '\0' || strcmp(type, "dumb") == 0)
-		return B_NO_INIT;
+		return B_UNSUPPORTED;
 	if (sWakeFD.load() >= 0)
 		return B_BUSY;
 
@@ -216,7 +217,7 @@ TerminalBackend::Init()
 	tcgetattr(STDIN_FILENO, &sShellModes);
 	fScreen = newterm(NULL, stdout, stdin);
 	if (fScreen == NULL)
-		return B_NO_INIT;
+		return B_UNSUPPORTED;
 	set_term(fScreen);
 
 	// cbreak, not raw: Ctrl-C stays a signal, which the application kit

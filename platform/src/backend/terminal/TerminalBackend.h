@@ -48,7 +48,9 @@ public:
 								TerminalBackend(DisplayClient& client);
 	virtual						~TerminalBackend();
 
-	// B_OK, or why this process has no terminal to draw on.
+	// B_OK, or why this process has no terminal to draw on: B_NO_INIT when
+	// standard input and output are not one, B_UNSUPPORTED when TERM names
+	// none it can draw on.
 			status_t			Init();
 
 	virtual	const char*			Name() const { return "terminal"; }

@@ -23,6 +23,8 @@
 #include <AppIcon.h>
 #include <DisplayScale.h>
 
+#include "DisplayFailures.h"
+
 
 namespace BPrivate {
 
@@ -54,31 +56,6 @@ SendActivation(const BMessenger& window, bool active)
 	message.AddBool("active", active);
 	message.AddInt64("when", system_time());
 	window.SendMessage(&message, (BHandler*)NULL, 1000000);
-}
-
-
-// Why a display the user asked for by name did not start.
-std::string
-DisplayStatusText(const char* name, status_t status)
-{
-	switch (status) {
-		case B_NO_INIT:
-			if (strcmp(name, "sdl") == 0)
-				return "no X or Wayland display to connect to";
-			if (strcmp(name, "terminal") == 0)
-				return "standard input and output are not a terminal";
-			return "not available here";
-		case B_NO_MEMORY:
-			return "out of memory";
-		case B_BAD_VALUE:
-			return "a setting it was given is not valid";
-		default:
-		{
-			char text[32];
-			snprintf(text, sizeof(text), "error 0x%08x", (unsigned)status);
-			return text;
-		}
-	}
 }
 
 
@@ -121,6 +98,10 @@ Desktop::_OpenBackend()
 		requested = "auto";
 	bool automatic = strcmp(requested, "auto") == 0;
 
+	// Why each display that auto tried could not start; one that is not
+	// built in did not even try.
+	status_t graphical = B_NAME_NOT_FOUND;
+	status_t terminal = B_NAME_NOT_FOUND;
 	for (int32 i = 0; kDisplayBackends[i].name != NULL; i++) {
 		const DisplayBackendEntry& entry = kDisplayBackends[i];
 		if (automatic ? !entry.automatic : strcmp(entry.name, requested) != 0)
@@ -134,24 +115,18 @@ Desktop::_OpenBackend()
 				break;
 			fBackend.reset();
 		}
-		if (!automatic) {
-			std::string line = std::string("libbe: the \"") + entry.name
-				+ "\" display cannot start: " + DisplayStatusText(entry.name, error)
-				+ "\n";
-			DisplayFailure(line.c_str());
-		}
+		if (!automatic || IsSettingError(entry.name, error))
+			DisplayFailure((DisplayFailedLine(entry.name, error) + "\n").c_str());
+		if (strcmp(entry.name, "sdl") == 0)
+			graphical = error;
+		else if (strcmp(entry.name, "terminal") == 0)
+			terminal = error;
 	}
 
 	if (fBackend == NULL) {
-		if (automatic) {
-			DisplayFailure("libbe: no display available (no X or Wayland "
-				"display to connect to, and standard input and output are not "
-				"a terminal); set LIBBE_DISPLAY=headless to run without one\n");
-		}
-		std::string line = std::string("libbe: unknown display \"")
-			+ requested + "\" in LIBBE_DISPLAY (auto, sdl, terminal or "
-			"headless)\n";
-		DisplayFailure(line.c_str());
+		if (automatic)
+			DisplayFailure((NoDisplayLine(graphical, terminal) + "\n").c_str());
+		DisplayFailure((UnknownDisplayLine() + "\n").c_str());
 	}
 
 	// Asked once: windows size their framebuffers by it from now on.

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: MIT
+/*
+ * Real desktops for the panel, on a private Xvfb (XvfbServer.h): openbox as
+ * the window manager, weston as a Wayland compositor (nested in the X
+ * server, with the X server's pointer and keyboard as its seat, or headless
+ * without any), and what the tests look at: the content corner xwininfo
+ * reports, the screen's pixels, and the panel's own layout and pixels as
+ * the headless display draws them (every line of layout and drawing code
+ * is shared with the other displays).
+ */
+#ifndef DESKTOP_SESSION_H
+#define DESKTOP_SESSION_H
+
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "XvfbServer.h"
+
+
+namespace DesktopTest {
+
+
+using namespace XvfbTest;
+
+
+const std::string kBinaryDir = BE_TEST_BINARY_DIR;
+const std::string kPanel = kBinaryDir + "/app/TavrelSettings";
+const std::string kComponent = kBinaryDir + "/tools/component/tavrel-component";
+const std::string kInput = kBinaryDir + "/tools/input/be-input";
+
+
+inline bool
+WaitUntil(const std::function<bool()>& done, long timeoutMs)
+{
+	long deadline = NowMs() + timeoutMs;
+	while (!done()) {
+		if (NowMs() > deadline)
+			return false;
+		usleep(20000);
+	}
+	return true;
+}
+
+
+// Debian's openbox with its default theme, on the display the test's
+// Xvfb set.
+class Openbox {
+public:
+	~Openbox()
+	{
+		fProcess.Signal(SIGTERM);
+		fProcess.Wait(5000);
+	}
+
+	bool Start(std::string* error)
+	{
+		Subprocess::Options options;
+		options.output = Subprocess::kNull;
+		options.error = Subprocess::kNull;
+		if (!fProcess.Start({"openbox"}, {}, options)) {
+			*error = "openbox cannot start (is it installed?)";
+			return false;
+		}
+		// Managing starts once it has said so on the root window.
+		if (!WaitUntil([] {
+				std::string output;
+				RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
+					&output, 2000);
+				return output.find("window id") != std::string::npos;
+			}, 15000)) {
+			*error = "openbox did not start managing in time";
+			return false;
+		}
+		return true;
+	}
+
+private:
+	Subprocess		fProcess;
+};
+
+
+// weston in a 0700 runtime directory of its own, as a session has one.
+class Weston {
+public:
+	enum Kind {
+		kNested,		// in the X server, with its pointer and keyboard
+		kHeadless		// no output, no seat
+	};
+
+	~Weston()
+	{
+		fProcess.Signal(SIGTERM);
+		fProcess.Wait(5000);
+		if (!fRuntime.empty()) {
+			std::error_code ignored;
+			std::filesystem::remove_all(fRuntime, ignored);
+		}
+	}
+
+	bool Start(Kind kind, std::string* error)
+	{
+		char pattern[] = "/tmp/libbe-wayland-XXXXXX";
+		if (mkdtemp(pattern) == NULL) {
+			*error = "cannot make a runtime directory";
+			return false;
+		}
+		fRuntime = pattern;
+		fSocket = "libbe-test-" + std::to_string(getpid());
+		std::vector<std::string> command = {"weston",
+			kind == kNested ? "--backend=x11-backend.so"
+				: "--backend=headless-backend.so",
+			"--use-pixman", "--socket=" + fSocket, "--width=1024",
+			"--height=768", "--no-config", "--idle-time=86400",
+			"--log=" + fRuntime + "/weston.log"};
+		Subprocess::Options options;
+		options.output = Subprocess::kNull;
+		options.error = Subprocess::kNull;
+		if (!fProcess.Start(command, {{"XDG_RUNTIME_DIR", fRuntime}},
+				options)) {
+			*error = "weston cannot start (is it installed?)";
+			return false;
+		}
+		std::string socket = fRuntime + "/" + fSocket;
+		if (!WaitUntil([&socket] {
+				struct stat st;
+				return stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+			}, 15000)) {
+			*error = "weston made no socket in time: " + Log();
+			return false;
+		}
+		return true;
+	}
+
+	// What a client of this compositor has in its environment; DISPLAY is
+	// to be unset.
+	std::map<std::string, std::string> ClientEnvironment() const
+	{
+		return {{"WAYLAND_DISPLAY", fSocket}, {"XDG_RUNTIME_DIR", fRuntime}};
+	}
+
+	std::string Log() const
+	{
+		std::ifstream file(fRuntime + "/weston.log");
+		std::stringstream text;
+		text << file.rdbuf();
+		return text.str();
+	}
+
+	bool Running() const { return fProcess.Running(); }
+
+private:
+	Subprocess		fProcess;
+	std::string		fRuntime;
+	std::string		fSocket;
+};
+
+
+struct Frame {
+	float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+
+inline bool
+ParseFrame(const std::string& text, Frame* frame)
+{
+	std::istringstream stream(text);
+	return (bool)(stream >> frame->left >> frame->top >> frame->right
+		>> frame->bottom);
+}
+
+
+// Pixels as 0x00RRGGBB, row after row.
+struct Image {
+	int						width = 0;
+	int						height = 0;
+	std::vector<uint32_t>	pixels;
+
+	uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
+};
+
+
+inline bool
+ReadPng(const std::string& path, Image* image)
+{
+	png_image png = {};
+	png.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&png, path.c_str()))
+		return false;
+	png.format = PNG_FORMAT_BGRA;
+	image->width = (int)png.width;
+	image->height = (int)png.height;
+	image->pixels.assign((size_t)png.width * png.height, 0);
+	if (!png_image_finish_read(&png, NULL, image->pixels.data(), 0, NULL))
+		return false;
+	for (uint32_t& pixel : image->pixels)
+		pixel &= 0xffffff;
+	return true;
+}
+
+
+// Where image lies, pixel for pixel, in screen.
+inline bool
+FindImage(const Image& screen, const Image& image, int* foundX, int* foundY)
+{
+	for (int y = 0; y + image.height <= screen.height; y++) {
+		for (int x = 0; x + image.width <= screen.width; x++) {
+			bool same = true;
+			for (int row = 0; row < image.height && same; row++) {
+				same = memcmp(&screen.pixels[(size_t)(y + row) * screen.width + x],
+					&image.pixels[(size_t)row * image.width],
+					image.width * sizeof(uint32_t)) == 0;
+			}
+			if (same) {
+				*foundX = x;
+				*foundY = y;
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+
+// The panel as the headless display lays it out and draws it, in a start
+// from the settings file that is there now, which the probe leaves as it
+// was.
+struct PanelLook {
+	Frame		window;
+	Frame		option;
+	Image		pixels;
+};
+
+
+// be-input's answer; its complaints while the panel is still starting
+// are of no interest.
+inline int
+AskPanel(const std::string& port, const std::vector<std::string>& question,
+	std::string* answer = NULL)
+{
+	std::vector<std::string> command = {kInput, "--port", port};
+	command.insert(command.end(), question.begin(), question.end());
+	Subprocess input;
+	Subprocess::Options options;
+	options.error = Subprocess::kNull;
+	if (!input.Start(command, {}, options))
+		return -1;
+	input.ReadToEnd(10000);
+	if (answer != NULL)
+		*answer = input.Output();
+	return input.Wait(10000);
+}
+
+
+inline bool
+ProbePanel(const std::string& settingsPath, PanelLook* look, std::string* why)
+{
+	std::vector<uint8_t> saved;
+	bool hadFile = false;
+	{
+		std::ifstream file(settingsPath, std::ios::binary);
+		if (file) {
+			hadFile = true;
+			saved.assign(std::istreambuf_iterator<char>(file),
+				std::istreambuf_iterator<char>());
+		}
+	}
+
+	std::string port = "desktop-probe-" + std::to_string(getpid());
+	std::string picture = settingsPath + ".probe.png";
+	Subprocess panel;
+	if (!panel.Start({kPanel}, {{"LIBBE_DISPLAY", "headless"},
+			{"LIBBE_INPUT", port}, {"LIBBE_SCREENSHOT", picture}})) {
+		*why = "cannot start the panel";
+		return false;
+	}
+
+	std::string windowText, optionText;
+	bool found = WaitUntil([&] {
+		return AskPanel(port, {"window"}, &windowText) == 0
+			&& ParseFrame(windowText, &look->window)
+			&& AskPanel(port, {"sync"}) == 0
+			&& AskPanel(port, {"frame", "Option"}, &optionText) == 0
+			&& ParseFrame(optionText, &look->option);
+	}, 20000);
+	found = found && ReadPng(picture, &look->pixels);
+	AskPanel(port, {"close"});
+	panel.Wait();
+	unlink(picture.c_str());
+
+	// The probe must not leave its mark on what the real run reads.
+	if (hadFile) {
+		std::ofstream file(settingsPath, std::ios::binary | std::ios::trunc);
+		file.write((const char*)saved.data(), saved.size());
+	} else
+		unlink(settingsPath.c_str());
+	if (!found)
+		*why = "the headless panel did not show its window and \"Option\"";
+	return found;
+}
+
+
+struct Corner {
+	int x = -1;
+	int y = -1;
+};
+
+
+// The content's top-left corner on the screen, as xwininfo reports it.
+inline Corner
+ContentCorner(unsigned long window)
+{
+	Corner corner;
+	std::string output;
+	RunCommand({"xwininfo", "-id", std::to_string(window)}, &output);
+	std::istringstream lines(output);
+	std::string line;
+	while (std::getline(lines, line)) {
+		size_t colon = line.find(':');
+		if (colon == std::string::npos)
+			continue;
+		if (line.find("Absolute upper-left X") != std::string::npos)
+			corner.x = atoi(line.c_str() + colon + 1);
+		else if (line.find("Absolute upper-left Y") != std::string::npos)
+			corner.y = atoi(line.c_str() + colon + 1);
+	}
+	return corner;
+}
+
+
+}	// namespace DesktopTest
+
+
+#endif	// DESKTOP_SESSION_H

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: MIT
+/*
+ * The real panel under a real window manager, Debian's openbox, on a
+ * private Xvfb: the window's content goes to the saved corner however many
+ * times it starts, a move by the user is saved as the content's corner, a
+ * second start brings the panel forward over another window, and a window
+ * made larger than the panel by someone else shows the panel's colour
+ * beyond it.
+ */
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool ...) would break its templates.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "DesktopSession.h"
+#include "ScratchDirectory.h"
+#include "SettingsFile.h"
+
+
+using namespace DesktopTest;
+
+
+namespace {
+
+
+const uint32_t kPanelGrey = 0xd8d8d8;
+
+
+bool
+BuiltProgramsAreThere()
+{
+	return access(kPanel.c_str(), X_OK) == 0 && access(kInput.c_str(), X_OK) == 0
+		&& access(kComponent.c_str(), X_OK) == 0;
+}
+
+
+unsigned long
+ActiveWindow()
+{
+	return strtoul(Xdotool({"getactivewindow"}).c_str(), NULL, 10);
+}
+
+
+// The window's pixels as the X server has them; empty when it cannot say.
+Image
+WindowPixels(Display* display, unsigned long window, int width, int height)
+{
+	Image image;
+	XImage* grabbed = XGetImage(display, window, 0, 0, width, height,
+		AllPlanes, ZPixmap);
+	if (grabbed == NULL)
+		return image;
+	image.width = width;
+	image.height = height;
+	image.pixels.resize((size_t)width * height);
+	for (int y = 0; y < height; y++) {
+		for (int x = 0; x < width; x++)
+			image.pixels[(size_t)y * width + x] = XGetPixel(grabbed, x, y) & 0xffffff;
+	}
+	XDestroyImage(grabbed);
+	return image;
+}
+
+
+class DesktopFixture : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		if (!BuiltProgramsAreThere())
+			GTEST_SKIP() << "the panel, be-input or tavrel-component is not built";
+		fSettingsPath = fRoot.CreateSettingsDirectory() + "/Tavrel";
+		std::string error;
+		if (!fServer.Start(&error))
+			GTEST_SKIP() << "Xvfb cannot start here: " << error;
+	}
+
+	// Starts the panel and waits for its window.
+	unsigned long StartPanel(Subprocess& panel)
+	{
+		if (!panel.Start({kPanel}, {{"LIBBE_DISPLAY", "sdl"}}))
+			return 0;
+		return FindWindow("Tavrel Settings", 60000);
+	}
+
+	// The content corner once the window manager has done placing it.
+	Corner SettledCorner(unsigned long window, Corner expected)
+	{
+		Corner corner;
+		WaitUntil([&] {
+			corner = ContentCorner(window);
+			return corner.x == expected.x && corner.y == expected.y;
+		}, 5000);
+		return corner;
+	}
+
+	ScratchDirectory	fRoot;
+	std::string			fSettingsPath;
+	XvfbServer			fServer;
+};
+
+
+class WindowManagerTest : public DesktopFixture {
+protected:
+	void SetUp() override
+	{
+		DesktopFixture::SetUp();
+		if (IsSkipped())
+			return;
+		std::string error;
+		if (!fManager.Start(&error))
+			GTEST_SKIP() << error;
+	}
+
+	Openbox				fManager;
+};
+
+
+}	// namespace
+
+
+TEST_F(WindowManagerTest, RepeatedStartsLeaveTheCornerWhereItWas)
+{
+	SettingsFile settings;
+	settings.cornerX = 200;
+	settings.cornerY = 150;
+	ASSERT_TRUE(settings.Write(fSettingsPath));
+
+	for (int start = 1; start <= 5; start++) {
+		SCOPED_TRACE("start " + std::to_string(start));
+		Subprocess panel;
+		unsigned long window = StartPanel(panel);
+		ASSERT_NE(window, 0UL) << "no window; the panel ended with "
+			<< panel.Wait(0);
+		Corner corner = SettledCorner(window, {200, 150});
+		EXPECT_EQ(corner.x, 200);
+		EXPECT_EQ(corner.y, 150);
+
+		panel.Signal(SIGTERM);
+		ASSERT_EQ(panel.Wait(10000), 0);
+		std::optional<SettingsFile> saved = SettingsFile::Read(fSettingsPath);
+		ASSERT_TRUE(saved.has_value());
+		ASSERT_EQ(saved->cornerX, 200.0f);
+		ASSERT_EQ(saved->cornerY, 150.0f);
+	}
+}
+
+
+TEST_F(WindowManagerTest, MoveIsSavedAsTheContentsCorner)
+{
+	Subprocess panel;
+	unsigned long window = StartPanel(panel);
+	ASSERT_NE(window, 0UL);
+	Corner placed = ContentCorner(window);
+
+	// The manager moves the frame; the content lands below its title bar.
+	Xdotool({"windowmove", std::to_string(window), "300", "200"});
+	Corner moved;
+	ASSERT_TRUE(WaitUntil([&] {
+		moved = ContentCorner(window);
+		return moved.x != placed.x || moved.y != placed.y;
+	}, 5000)) << "the window did not move";
+	// Settled: the same twice in a row.
+	Corner again;
+	WaitUntil([&] {
+		again = moved;
+		usleep(50000);
+		moved = ContentCorner(window);
+		return moved.x == again.x && moved.y == again.y;
+	}, 5000);
+
+	// Command-W, typed as a keyboard does, to the focused window.
+	Xdotool({"key", "alt+w"});
+	ASSERT_EQ(panel.Wait(10000), 0) << "the panel did not end after Alt+W";
+	std::optional<SettingsFile> saved = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(saved.has_value());
+	EXPECT_EQ(saved->cornerX, (float)moved.x);
+	EXPECT_EQ(saved->cornerY, (float)moved.y);
+}
+
+
+TEST_F(WindowManagerTest, SecondStartBringsThePanelForward)
+{
+	Subprocess panel;
+	unsigned long window = StartPanel(panel);
+	ASSERT_NE(window, 0UL);
+
+	// Another program's window over the whole screen, active.
+	Display* display = XOpenDisplay(fServer.Display().c_str());
+	ASSERT_NE(display, nullptr);
+	Window cover = XCreateSimpleWindow(display, DefaultRootWindow(display), 0,
+		0, 1024, 768, 0, 0, 0xffffff);
+	XStoreName(display, cover, "cover");
+	XMapWindow(display, cover);
+	XFlush(display);
+	ASSERT_NE(FindWindow("cover"), 0UL);
+	Xdotool({"windowactivate", "--sync", std::to_string(cover)});
+	ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == cover; }, 5000))
+		<< "the covering window did not become active";
+
+	Subprocess second;
+	ASSERT_TRUE(second.Start({kPanel}, {{"LIBBE_DISPLAY", "sdl"}}));
+	EXPECT_EQ(second.Wait(10000), 0);
+
+	EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == window; }, 10000))
+		<< "the active window is " << ActiveWindow() << ", not the panel's "
+		<< window;
+	// Raised too: the panel is on top of the stacking order.
+	std::string stacking;
+	RunCommand({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, &stacking);
+	size_t last = stacking.rfind("0x");
+	ASSERT_NE(last, std::string::npos) << stacking;
+	EXPECT_EQ(strtoul(stacking.c_str() + last, NULL, 16), window) << stacking;
+
+	XDestroyWindow(display, cover);
+	XCloseDisplay(display);
+	panel.Signal(SIGTERM);
+	EXPECT_EQ(panel.Wait(10000), 0);
+}
+
+
+// Without a window manager nothing stands between the X server and anyone
+// who resizes a window, as a tiling manager does whatever the window asks.
+// openbox keeps a window the size it asked for (xdotool windowsize has no
+// effect there).
+TEST_F(DesktopFixture, ForcedResizeShowsThePanelColourBeyondTheContent)
+{
+	PanelLook look;
+	std::string why;
+	if (!ProbePanel(fSettingsPath, &look, &why))
+		GTEST_SKIP() << why;
+
+	Subprocess panel;
+	unsigned long window = StartPanel(panel);
+	ASSERT_NE(window, 0UL);
+	const int width = look.pixels.width + 128;
+	const int height = look.pixels.height + 81;
+	Xdotool({"windowsize", std::to_string(window), std::to_string(width),
+		std::to_string(height)});
+	Geometry geometry;
+	ASSERT_TRUE(WaitUntil([&] {
+		geometry = WindowGeometry(window);
+		return geometry.width == width && geometry.height == height;
+	}, 5000)) << geometry.width << "x" << geometry.height;
+
+	Display* display = XOpenDisplay(fServer.Display().c_str());
+	ASSERT_NE(display, nullptr);
+	Image shown;
+	auto painted = [&] {
+		shown = WindowPixels(display, window, width, height);
+		if (shown.pixels.empty())
+			return false;
+		for (int y = 0; y < height; y++) {
+			for (int x = 0; x < width; x++) {
+				bool content = x < look.pixels.width && y < look.pixels.height;
+				uint32_t expected = content ? look.pixels.At(x, y) : kPanelGrey;
+				if (shown.At(x, y) != expected)
+					return false;
+			}
+		}
+		return true;
+	};
+	bool same = WaitUntil(painted, 5000);
+	XCloseDisplay(display);
+	ASSERT_FALSE(shown.pixels.empty());
+	EXPECT_TRUE(same) << "beyond the content: " << std::hex
+		<< shown.At(width - 1, height - 1) << " at the bottom right, "
+		<< shown.At(look.pixels.width, 0) << " right of the content; content "
+		<< shown.At(0, 0) << " at the top left (expected " << look.pixels.At(0, 0)
+		<< ")";
+
+	panel.Signal(SIGTERM);
+	EXPECT_EQ(panel.Wait(10000), 0);
+}
