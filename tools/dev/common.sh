@@ -11,6 +11,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
     libsdl2-dev libx11-dev libncurses-dev
+    libwayland-dev weston libdecor-0-plugin-1-cairo
     xvfb xdotool x11-utils x11-xserver-utils openbox tmux
     desktop-file-utils scdoc
     clang libclang-rt-14-dev llvm

@@ -212,7 +212,9 @@ TEST_F(WaylandPanelTest, CompositorWithoutASeatIsNoDisplay)
 	options.input = Subprocess::kNull;
 	options.error = Subprocess::kPipe;
 	options.unset = {"DISPLAY"};
-	ASSERT_TRUE(panel.Start({kPanel}, weston.ClientEnvironment(), options));
+	std::map<std::string, std::string> environment = weston.ClientEnvironment();
+	environment["LIBBE_DISPLAY"] = "auto";
+	ASSERT_TRUE(panel.Start({kPanel}, environment, options));
 	// 1, not a crash (139) in SDL_Init, and not a window nobody can see.
 	EXPECT_EQ(panel.Wait(10000), 1);
 	std::string errors = panel.ReadErrors();
