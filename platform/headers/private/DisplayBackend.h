@@ -140,10 +140,16 @@ public:
 									const uint32* /*pixels*/,
 									int32 /*size*/) {}
 
+	// Whether the backend draws the controls itself from the scenes (a
+	// terminal). Describing a window costs a walk over all its views at
+	// every present, so the kit does it only for a backend that says so.
+	virtual	bool				DrawsScenes() const { return true; }
+
 	// Shows what the window shows now: its pixels, of which dirty (in
 	// window coordinates) changed since the last present, and its scene,
-	// for a backend that draws the controls itself. Both stay the kit's; a
-	// backend copies what it needs before returning.
+	// for a backend that draws the controls itself (empty unless
+	// DrawsScenes()). Both stay the kit's; a backend copies what it needs
+	// before returning.
 	virtual	void				Present(host_window_id window,
 									const Framebuffer& framebuffer,
 									BRect dirty,

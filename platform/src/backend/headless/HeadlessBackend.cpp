@@ -4,6 +4,7 @@
  */
 #include "HeadlessBackend.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -180,7 +181,7 @@ HeadlessBackend::ActivateWindow(host_window_id window)
 
 void
 HeadlessBackend::Present(host_window_id window,
-	const Framebuffer& framebuffer, BRect /*dirty*/,
+	const Framebuffer& framebuffer, BRect dirty,
 	const WindowScene& /*scene*/)
 {
 	std::lock_guard<std::mutex> locker(fLock);
@@ -190,7 +191,7 @@ HeadlessBackend::Present(host_window_id window,
 
 	// The copy is what a screen would show: screenshots are taken from it,
 	// never from a framebuffer the window may be drawing into.
-	found->second.pixels = framebuffer;
+	_CopyPresented(framebuffer, dirty, found->second.pixels);
 	if (!fScreenshotPath.empty())
 		WritePng(found->second.pixels, fScreenshotPath.c_str());
 
@@ -214,6 +215,38 @@ HeadlessBackend::Present(host_window_id window,
 			close.window = window;
 			fClient.DispatchEvent(close);
 		});
+	}
+}
+
+
+void
+HeadlessBackend::_CopyPresented(const Framebuffer& from, BRect dirty,
+	Framebuffer& shown)
+{
+	if (shown.Width() != from.Width() || shown.Height() != from.Height()) {
+		// A new or resized window: nothing shown so far can be kept.
+		shown = from;
+		shown.ClearDirty();
+		return;
+	}
+
+	// Only what changed, as a screen's driver would copy it: all else of
+	// the shown copy is already what the window drew. Whole pixels, grown
+	// outwards, so that a fractional edge is never lost.
+	BRect area = dirty & from.Bounds();
+	if (!area.IsValid())
+		return;
+	const int32 left = (int32)floorf(area.left);
+	const int32 top = (int32)floorf(area.top);
+	const int32 right = (int32)ceilf(area.right);
+	const int32 bottom = (int32)ceilf(area.bottom);
+	const int32 width = from.Width();
+	const uint32* source = from.Bits();
+	uint32* target = shown.Bits();
+	for (int32 y = top; y <= bottom; y++) {
+		const size_t offset = (size_t)y * width + left;
+		memcpy(target + offset, source + offset,
+			(size_t)(right - left + 1) * sizeof(uint32));
 	}
 }
 

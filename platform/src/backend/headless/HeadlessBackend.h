@@ -54,6 +54,9 @@ public:
 	virtual	void				SetWindowTitle(host_window_id window,
 									const char* title);
 	virtual	void				ActivateWindow(host_window_id window);
+	// The driver's questions go to the views themselves, and screenshots
+	// are pixels: scenes are of no use here.
+	virtual	bool				DrawsScenes() const { return false; }
 	virtual	void				Present(host_window_id window,
 									const Framebuffer& framebuffer,
 									BRect dirty,
@@ -77,6 +80,10 @@ private:
 				kQuit			// "quit": close the window, as its close box
 			};
 
+	// Brings what the screen shows of a window up to date with a present:
+	// the dirty part of from, or all of it when the sizes differ.
+	static	void				_CopyPresented(const Framebuffer& from,
+									BRect dirty, Framebuffer& shown);
 			void				_ReadInput();
 			void				_HandleRequest(int32 code,
 									const InputRequest& request);

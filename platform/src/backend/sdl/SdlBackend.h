@@ -73,6 +73,8 @@ public:
 	// size x size pixels, 0xAARRGGBB as in a Framebuffer.
 	virtual	void				SetWindowIcon(host_window_id window,
 									const uint32* pixels, int32 size);
+	// Shows the kit's pixels only.
+	virtual	bool				DrawsScenes() const { return false; }
 	virtual	void				Present(host_window_id window,
 									const Framebuffer& framebuffer,
 									BRect dirty,

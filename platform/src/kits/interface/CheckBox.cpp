@@ -153,7 +153,14 @@ BCheckBox::SetValue(int32 value)
 	// Two states only: whatever non-zero value a caller hands in (a
 	// modifier bit, say) reads back as B_CONTROL_ON, which is still
 	// non-zero.
-	BControl::SetValue(value != B_CONTROL_OFF ? B_CONTROL_ON : B_CONTROL_OFF);
+	value = value != B_CONTROL_OFF ? B_CONTROL_ON : B_CONTROL_OFF;
+	if (value == Value())
+		return;
+
+	// The mark is all that shows the value; the label stays as it was.
+	SetValueNoUpdate(value);
+	if (Window() != NULL)
+		Invalidate(_BoxFrame());
 }
 
 

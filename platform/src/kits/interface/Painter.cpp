@@ -63,15 +63,19 @@ draw_glyph(const GlyphImage& glyph, int32 penX, void* cookie)
 	const TextTarget& target = *(const TextTarget*)cookie;
 	int32 originX = target.x + penX + glyph.left;
 	int32 originY = target.y - glyph.top;
-	for (int32 row = 0; row < glyph.height; row++) {
+	// The part of the glyph inside the clip, so that a string drawn for a
+	// small update costs only the pixels it may touch.
+	const int32 firstRow = std::max((int32)0, target.clipTop - originY);
+	const int32 endRow = std::min(glyph.height, target.clipBottom - originY + 1);
+	const int32 firstColumn = std::max((int32)0, target.clipLeft - originX);
+	const int32 endColumn = std::min(glyph.width,
+		target.clipRight - originX + 1);
+	for (int32 row = firstRow; row < endRow; row++) {
 		int32 y = originY + row;
-		if (y < target.clipTop || y > target.clipBottom)
-			continue;
 		const uint8* coverage = glyph.coverage + row * glyph.bytesPerRow;
-		for (int32 column = 0; column < glyph.width; column++) {
+		for (int32 column = firstColumn; column < endColumn; column++) {
 			int32 x = originX + column;
-			if (x < target.clipLeft || x > target.clipRight
-				|| coverage[column] == 0)
+			if (coverage[column] == 0)
 				continue;
 			target.framebuffer->BlendPixel(x, y, target.color,
 				(uint8)((coverage[column] * target.alpha + 127) / 255));

@@ -1280,14 +1280,34 @@ BView::_Draw(BRect updateInWindow)
 {
 	if (fHideCount > 0)
 		return;
-	BRect visible = _VisibleRectInWindow() & updateInWindow;
+	const BRect ownVisible = _VisibleRectInWindow();
+	BRect visible = ownVisible & updateInWindow;
 	if (!visible.IsValid())
 		return;
 
 	BPoint offset = _WindowOffset();
 	BRect local = visible.OffsetByCopy(-offset.x, -offset.y);
 
-	if (fViewColor != B_TRANSPARENT_COLOR) {
+	// A child with a colour of its own paints all of its part over, and so
+	// everything this view and the children before it would draw there.
+	// When one covers all that is to be drawn here (a control redrawn in its
+	// box), this view is not asked to draw, as on the platform, where a
+	// parent's region leaves out its children.
+	size_t firstChild = 0;
+	bool covered = false;
+	for (size_t i = fChildren.size(); i-- > 0;) {
+		const BView* child = fChildren[i];
+		if (child->fHideCount > 0 || child->fViewColor == B_TRANSPARENT_COLOR)
+			continue;
+		BRect childVisible = child->fFrame.OffsetByCopy(offset) & ownVisible;
+		if (childVisible.Contains(visible)) {
+			firstChild = i;
+			covered = true;
+			break;
+		}
+	}
+
+	if (!covered && fViewColor != B_TRANSPARENT_COLOR) {
 		Painter painter(*fWindow->fFramebuffer);
 		painter.SetClipRect(visible);
 		painter.SetHighColor(fViewColor);
@@ -1298,11 +1318,11 @@ BView::_Draw(BRect updateInWindow)
 	BRect oldClip = fWindow->fDrawClip;
 	fWindow->fDrawing = true;
 	fWindow->fDrawClip = visible;
-	if ((fFlags & B_WILL_DRAW) != 0)
+	if (!covered && (fFlags & B_WILL_DRAW) != 0)
 		Draw(local);
 
 	// A child may remove views while it draws; go by index.
-	for (size_t i = 0; i < fChildren.size(); i++)
+	for (size_t i = firstChild; i < fChildren.size(); i++)
 		fChildren[i]->_Draw(updateInWindow);
 
 	if ((fFlags & (B_WILL_DRAW | B_DRAW_ON_CHILDREN))

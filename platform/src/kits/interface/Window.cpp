@@ -959,10 +959,12 @@ BWindow::_Update()
 		return;
 	// Described with the pixels, so that what a display draws of the
 	// controls (a terminal) never lags behind what they drew.
+	BPrivate::DisplayBackend& backend = Desktop::Default().Backend();
 	BPrivate::WindowScene scene;
-	BPrivate::WindowPrivate::Describe(this, scene);
-	Desktop::Default().Backend().Present(fHostWindow, *fFramebuffer,
-		fFramebuffer->DirtyRect(), scene);
+	if (backend.DrawsScenes())
+		BPrivate::WindowPrivate::Describe(this, scene);
+	backend.Present(fHostWindow, *fFramebuffer, fFramebuffer->DirtyRect(),
+		scene);
 	fFramebuffer->ClearDirty();
 }
 
