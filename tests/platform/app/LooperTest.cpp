@@ -284,6 +284,46 @@ TEST(LooperTest, CurrentMessageCanBeDetached)
 }
 
 
+TEST(LooperTest, ADetachedMessageIsKeptWhileMoreComeAndGo)
+{
+	// The kit recycles the data of messages it is done with; one taken out
+	// of the loop is the taker's and must not be touched by what follows.
+	TestLooper* looper = new TestLooper("detach and go on");
+	BMessage* detached = NULL;
+	std::atomic<int> others{0};
+	looper->fOnMessage = [&](BMessage* message) {
+		if (message->what == 'keep')
+			detached = looper->DetachCurrentMessage();
+		else if (BPrivate::get_int32(*message, "value", -1) != others++)
+			others = -100000;
+		looper->fReceived.Signal();
+	};
+	looper->Run();
+
+	BMessage keep('keep');
+	keep.AddInt32("value", 5);
+	keep.AddString("label", "kept");
+	looper->PostMessage(&keep);
+	const int kOthers = 300;
+	for (int i = 0; i < kOthers; i++) {
+		BMessage other('othr');
+		other.AddInt32("value", i);
+		other.AddString("label", "passing by");
+		looper->PostMessage(&other);
+	}
+	ASSERT_TRUE(looper->fReceived.Wait(1 + kOthers));
+	quit(looper);
+
+	EXPECT_EQ(others.load(), kOthers);
+	ASSERT_NE(detached, nullptr);
+	EXPECT_EQ(detached->what, 'keep');
+	EXPECT_EQ(BPrivate::get_int32(*detached, "value", 0), 5);
+	EXPECT_STREQ(BPrivate::get_string(*detached, "label"), "kept");
+	EXPECT_TRUE(detached->WasDelivered());
+	delete detached;
+}
+
+
 TEST(LooperTest, NeverRunLooperQuitsInTheCallersThread)
 {
 	Event destroyed;

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -271,4 +272,106 @@ TEST(MessageTest, UnsentMessageHasNoSender)
 	EXPECT_FALSE(message.IsReply());
 	EXPECT_FALSE(message.ReturnAddress().IsValid());
 	EXPECT_EQ(message.SendReply(B_REPLY), B_BAD_REPLY);
+}
+
+
+// Message data is pooled: what the next message gets is data given back by
+// a message that is gone, and nothing of that one may show through.
+TEST(MessageTest, AMessageMadeAfterOthersWentStartsEmpty)
+{
+	for (int round = 0; round < 3; round++) {
+		{
+			BMessage inner('innr');
+			inner.AddString("label", "Option");
+			BMessage used('used');
+			used.AddInt32("value", 7);
+			used.AddString("text", "left over");
+			used.AddMessage("inner", &inner);
+			used.AddData("big", B_RAW_TYPE, std::string(9000, 'x').data(), 9000);
+			used.Rename("value", "renamed");
+			BMessage copy(used);
+		}
+
+		BMessage fresh;
+		EXPECT_EQ(fresh.what, 0u);
+		EXPECT_TRUE(fresh.IsEmpty());
+		EXPECT_EQ(fresh.CountNames(B_ANY_TYPE), 0);
+		EXPECT_FALSE(fresh.WasDelivered());
+		EXPECT_FALSE(fresh.IsReply());
+		EXPECT_FALSE(fresh.IsSourceWaiting());
+		EXPECT_EQ(fresh.Previous(), nullptr);
+		EXPECT_FALSE(fresh.ReturnAddress().IsValid());
+		EXPECT_FALSE(fresh.HasString("text"));
+	}
+}
+
+
+TEST(MessageTest, DataStaysWhileTheMessageLivesWhateverElseComesAndGoes)
+{
+	BMessage kept('kept');
+	kept.AddString("label", "Command");
+	kept.AddInt64("when", 12345);
+	const char* label = NULL;
+	ASSERT_EQ(kept.FindString("label", &label), B_OK);
+
+	// Enough messages made, copied and destroyed to go through the pool
+	// many times over.
+	for (int i = 0; i < 1000; i++) {
+		BMessage other('othr');
+		other.AddString("label", "Shift");
+		other.AddInt64("when", i);
+		BMessage copy(other);
+		copy.ReplaceString("label", "Menu");
+	}
+	// And the kept one grown past what it started with.
+	for (int i = 0; i < 200; i++)
+		kept.AddInt32("more", i);
+
+	EXPECT_STREQ(label, "Command");
+	EXPECT_STREQ(BPrivate::get_string(kept, "label"), "Command");
+	int64 when = 0;
+	EXPECT_EQ(kept.FindInt64("when", &when), B_OK);
+	EXPECT_EQ(when, 12345);
+	int32 last = -1;
+	EXPECT_EQ(kept.FindInt32("more", 199, &last), B_OK);
+	EXPECT_EQ(last, 199);
+}
+
+
+TEST(MessageTest, AMessageChangedOverAndOverKeepsItsValues)
+{
+	// Long-lived and rewritten: what it throws away is packed away again,
+	// which must keep every field, its order and its items.
+	BMessage message('long');
+	message.AddInt32("first", 1);
+	message.AddString("name", "start");
+	message.AddInt32("last", 2);
+	for (int i = 0; i < 5000; i++) {
+		std::string text(i % 97 + 1, char('a' + i % 26));
+		ASSERT_EQ(message.ReplaceString("name", text.c_str()), B_OK);
+		ASSERT_EQ(message.AddString("scratch", text.c_str()), B_OK);
+		ASSERT_EQ(message.AddInt32("scratch2", i), B_OK);
+		ASSERT_EQ(message.RemoveName("scratch"), B_OK);
+		if (i % 3 == 0) {
+			ASSERT_EQ(message.RemoveData("scratch2"), B_OK);
+		}
+		ASSERT_STREQ(BPrivate::get_string(message, "name"), text.c_str());
+	}
+
+	EXPECT_EQ(BPrivate::get_int32(message, "first", 0), 1);
+	EXPECT_EQ(BPrivate::get_int32(message, "last", 0), 2);
+	char* name = NULL;
+	type_code type;
+	ASSERT_EQ(message.GetInfo(B_ANY_TYPE, 0, &name, &type), B_OK);
+	EXPECT_STREQ(name, "first");
+	ASSERT_EQ(message.GetInfo(B_ANY_TYPE, 2, &name, &type), B_OK);
+	EXPECT_STREQ(name, "last");
+	type_code scratchType;
+	int32 count = 0;
+	ASSERT_EQ(message.GetInfo("scratch2", &scratchType, &count), B_OK);
+	// Of 5000 added, every third one removed again.
+	EXPECT_EQ(count, 5000 - 1667);
+	int32 value = -1;
+	EXPECT_EQ(message.FindInt32("scratch2", count - 1, &value), B_OK);
+	EXPECT_EQ(value, 4999);
 }

@@ -22,46 +22,28 @@
 
 
 using BPrivate::MessageData;
-using BPrivate::MessageField;
+using BPrivate::MessageFieldEntry;
+using BPrivate::MessageFields;
+using BPrivate::MessageItemEntry;
 using BPrivate::MessagePrivate;
 
 
 namespace {
 
 
-const MessageField*
-find_field(const MessageData& data, const char* name)
-{
-	if (name == NULL)
-		return NULL;
-	for (const MessageField& field : data.fields) {
-		if (field.name == name)
-			return &field;
-	}
-	return NULL;
-}
-
-
-MessageField*
-find_field(MessageData& data, const char* name)
-{
-	return const_cast<MessageField*>(
-		find_field(const_cast<const MessageData&>(data), name));
-}
-
-
 // The field and item a Find or Replace call names, with the platform's
 // codes for each way the lookup can fail.
 status_t
 locate(const MessageData& data, const char* name, type_code type,
-	int32 index, const MessageField** fieldFound)
+	int32 index, int32* fieldFound)
 {
-	const MessageField* field = find_field(data, name);
-	if (field == NULL)
+	int32 field = data.fields.IndexOf(name);
+	if (field < 0)
 		return B_NAME_NOT_FOUND;
-	if (type != B_ANY_TYPE && field->type != type)
+	const MessageFieldEntry& entry = data.fields.FieldAt(field);
+	if (type != B_ANY_TYPE && entry.type != type)
 		return B_BAD_TYPE;
-	if (index < 0 || index >= field->Count())
+	if (index < 0 || index >= entry.count)
 		return B_BAD_INDEX;
 	*fieldFound = field;
 	return B_OK;
@@ -75,14 +57,14 @@ find_value(const MessageData& data, const char* name, type_code type,
 {
 	if (value == NULL)
 		return B_BAD_VALUE;
-	const MessageField* field;
+	int32 field;
 	status_t status = locate(data, name, type, index, &field);
 	if (status != B_OK)
 		return status;
-	const std::vector<uint8>& item = field->items[index];
-	if (item.size() != sizeof(Value))
+	const MessageItemEntry& item = data.fields.ItemAt(field, index);
+	if (item.size != sizeof(Value))
 		return BPrivate::kBadData;
-	memcpy(value, item.data(), sizeof(Value));
+	memcpy(value, item.data, sizeof(Value));
 	return B_OK;
 }
 
@@ -132,7 +114,7 @@ MessagePrivate::ForgetSender()
 BMessage::BMessage()
 	:
 	what(0),
-	fData(new MessageData)
+	fData(BPrivate::acquire_message_data())
 {
 }
 
@@ -140,7 +122,7 @@ BMessage::BMessage()
 BMessage::BMessage(uint32 command)
 	:
 	what(command),
-	fData(new MessageData)
+	fData(BPrivate::acquire_message_data())
 {
 }
 
@@ -148,9 +130,9 @@ BMessage::BMessage(uint32 command)
 BMessage::BMessage(const BMessage& other)
 	:
 	what(other.what),
-	fData(new MessageData)
+	fData(BPrivate::acquire_message_data())
 {
-	fData->fields = other.fData->fields;
+	fData->fields.CopyFrom(other.fData->fields);
 }
 
 
@@ -163,6 +145,7 @@ BMessage::~BMessage()
 		MessagePrivate(noReply.get()).SetIsReply(true);
 		fData->channel->Deliver(std::move(noReply));
 	}
+	BPrivate::release_message_data(std::move(fData));
 }
 
 
@@ -171,7 +154,7 @@ BMessage::operator=(const BMessage& other)
 {
 	if (this != &other) {
 		what = other.what;
-		fData->fields = other.fData->fields;
+		fData->fields.CopyFrom(other.fData->fields);
 	}
 	return *this;
 }
@@ -187,17 +170,19 @@ BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFound,
 	if (index < 0)
 		return B_BAD_INDEX;
 	int32 matching = 0;
-	for (MessageField& field : fData->fields) {
+	const MessageFields& fields = fData->fields;
+	for (int32 i = 0; i < fields.CountFields(); i++) {
+		const MessageFieldEntry& field = fields.FieldAt(i);
 		if (typeRequested != B_ANY_TYPE && field.type != typeRequested)
 			continue;
 		if (matching++ != index)
 			continue;
 		if (nameFound != NULL)
-			*nameFound = const_cast<char*>(field.name.c_str());
+			*nameFound = const_cast<char*>(field.name);
 		if (typeFound != NULL)
 			*typeFound = field.type;
 		if (countFound != NULL)
-			*countFound = field.Count();
+			*countFound = field.count;
 		return B_OK;
 	}
 	return matching == 0 ? B_BAD_TYPE : B_BAD_INDEX;
@@ -208,13 +193,14 @@ status_t
 BMessage::GetInfo(const char* name, type_code* typeFound,
 	int32* countFound) const
 {
-	const MessageField* field = find_field(*fData, name);
-	if (field == NULL)
+	int32 index = fData->fields.IndexOf(name);
+	if (index < 0)
 		return name == NULL ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	const MessageFieldEntry& field = fData->fields.FieldAt(index);
 	if (typeFound != NULL)
-		*typeFound = field->type;
+		*typeFound = field.type;
 	if (countFound != NULL)
-		*countFound = field->Count();
+		*countFound = field.count;
 	return B_OK;
 }
 
@@ -223,13 +209,14 @@ status_t
 BMessage::GetInfo(const char* name, type_code* typeFound,
 	bool* fixedSize) const
 {
-	const MessageField* field = find_field(*fData, name);
-	if (field == NULL)
+	int32 index = fData->fields.IndexOf(name);
+	if (index < 0)
 		return name == NULL ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	const MessageFieldEntry& field = fData->fields.FieldAt(index);
 	if (typeFound != NULL)
-		*typeFound = field->type;
+		*typeFound = field.type;
 	if (fixedSize != NULL)
-		*fixedSize = field->fixedSize;
+		*fixedSize = field.fixedSize;
 	return B_OK;
 }
 
@@ -238,8 +225,9 @@ int32
 BMessage::CountNames(type_code type) const
 {
 	int32 count = 0;
-	for (const MessageField& field : fData->fields) {
-		if (type == B_ANY_TYPE || field.type == type)
+	const MessageFields& fields = fData->fields;
+	for (int32 i = 0; i < fields.CountFields(); i++) {
+		if (type == B_ANY_TYPE || fields.FieldAt(i).type == type)
 			count++;
 	}
 	return count;
@@ -249,7 +237,7 @@ BMessage::CountNames(type_code type) const
 bool
 BMessage::IsEmpty() const
 {
-	return fData->fields.empty();
+	return fData->fields.CountFields() == 0;
 }
 
 
@@ -288,20 +276,22 @@ BMessage::PrintToStream() const
 	else
 		printf("BMessage(0x%08x) {\n", (unsigned)what);
 
-	for (const MessageField& field : fData->fields) {
+	const MessageFields& fields = fData->fields;
+	for (int32 index = 0; index < fields.CountFields(); index++) {
+		const MessageFieldEntry& field = fields.FieldAt(index);
 		uint32 type = field.type;
 		char typeCode[5] = {
 			char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0
 		};
-		for (int32 i = 0; i < field.Count(); i++) {
-			printf("        %s[%d] = '%s' ", field.name.c_str(), (int)i,
-				typeCode);
+		for (int32 i = 0; i < field.count; i++) {
+			printf("        %s[%d] = '%s' ", field.name, (int)i, typeCode);
 			if (field.type == B_MESSAGE_TYPE) {
-				printf("(message 0x%08x)\n", (unsigned)field.messages[i]->what);
+				printf("(message 0x%08x)\n",
+					(unsigned)fields.MessageAt(index, i).what);
 				continue;
 			}
-			const std::vector<uint8>& item = field.items[i];
-			const void* bytes = item.data();
+			const MessageItemEntry& item = fields.ItemAt(index, i);
+			const void* bytes = item.data;
 			switch (field.type) {
 				case B_INT32_TYPE:
 					printf("%d\n", (int)*(const int32*)bytes);
@@ -322,7 +312,7 @@ BMessage::PrintToStream() const
 					printf("\"%s\"\n", (const char*)bytes);
 					break;
 				default:
-					printf("(%zu bytes)\n", item.size());
+					printf("(%zu bytes)\n", (size_t)item.size);
 					break;
 			}
 		}
@@ -336,15 +326,12 @@ BMessage::Rename(const char* oldEntry, const char* newEntry)
 {
 	if (oldEntry == NULL || newEntry == NULL)
 		return B_BAD_VALUE;
-	MessageField* field = find_field(*fData, oldEntry);
-	if (field == NULL)
+	if (fData->fields.IndexOf(oldEntry) < 0)
 		return B_NAME_NOT_FOUND;
 	if (strcmp(oldEntry, newEntry) == 0)
 		return B_OK;
 	RemoveName(newEntry);
-	field = find_field(*fData, oldEntry);
-	field->name = newEntry;
-	return B_OK;
+	return fData->fields.Rename(fData->fields.IndexOf(oldEntry), newEntry);
 }
 
 
@@ -509,27 +496,25 @@ BMessage::AddData(const char* name, type_code type, const void* data,
 		|| (data == NULL && numBytes > 0) || type == B_MESSAGE_TYPE) {
 		return B_BAD_VALUE;
 	}
-	MessageField* field = find_field(*fData, name);
-	if (field == NULL) {
-		fData->fields.push_back(MessageField{name, type, isFixedSize, {}, {}});
-		field = &fData->fields.back();
+	MessageFields& fields = fData->fields;
+	int32 field = fields.IndexOf(name);
+	if (field < 0) {
+		status_t status = fields.AddField(name, type, isFixedSize, &field);
+		if (status != B_OK)
+			return status;
 	} else {
-		if (field->type != type)
+		const MessageFieldEntry& entry = fields.FieldAt(field);
+		if (entry.type != type)
 			return B_BAD_TYPE;
-		if (field->fixedSize && !field->items.empty()
-			&& (ssize_t)field->items[0].size() != numBytes) {
+		if (entry.fixedSize && entry.count > 0
+			&& (ssize_t)fields.ItemAt(field, 0).size != numBytes) {
 			return B_BAD_VALUE;
 		}
 	}
-	const uint8* bytes = static_cast<const uint8*>(data);
-	try {
-		field->items.emplace_back(bytes, bytes + numBytes);
-	} catch (const std::bad_alloc&) {
-		if (field->Count() == 0)
-			RemoveName(name);
-		return B_NO_MEMORY;
-	}
-	return B_OK;
+	status_t status = fields.AddItem(field, data, numBytes);
+	if (status != B_OK && fields.FieldAt(field).count == 0)
+		fields.RemoveField(field);
+	return status;
 }
 
 
@@ -538,21 +523,13 @@ BMessage::RemoveData(const char* name, int32 index)
 {
 	if (name == NULL || index < 0)
 		return B_BAD_VALUE;
-	for (auto field = fData->fields.begin(); field != fData->fields.end();
-			field++) {
-		if (field->name != name)
-			continue;
-		if (index >= field->Count())
-			return B_BAD_INDEX;
-		if (field->type == B_MESSAGE_TYPE)
-			field->messages.erase(field->messages.begin() + index);
-		else
-			field->items.erase(field->items.begin() + index);
-		if (field->Count() == 0)
-			fData->fields.erase(field);
-		return B_OK;
-	}
-	return B_NAME_NOT_FOUND;
+	int32 field = fData->fields.IndexOf(name);
+	if (field < 0)
+		return B_NAME_NOT_FOUND;
+	if (index >= fData->fields.FieldAt(field).count)
+		return B_BAD_INDEX;
+	fData->fields.RemoveItem(field, index);
+	return B_OK;
 }
 
 
@@ -561,21 +538,18 @@ BMessage::RemoveName(const char* name)
 {
 	if (name == NULL)
 		return B_BAD_VALUE;
-	for (auto field = fData->fields.begin(); field != fData->fields.end();
-			field++) {
-		if (field->name == name) {
-			fData->fields.erase(field);
-			return B_OK;
-		}
-	}
-	return B_NAME_NOT_FOUND;
+	int32 field = fData->fields.IndexOf(name);
+	if (field < 0)
+		return B_NAME_NOT_FOUND;
+	fData->fields.RemoveField(field);
+	return B_OK;
 }
 
 
 status_t
 BMessage::MakeEmpty()
 {
-	fData->fields.clear();
+	fData->fields.Clear();
 	return B_OK;
 }
 
@@ -595,15 +569,16 @@ BMessage::FindData(const char* name, type_code type, int32 index,
 	if (data == NULL)
 		return B_BAD_VALUE;
 	*data = NULL;
-	const MessageField* field;
+	int32 field;
 	status_t status = locate(*fData, name, type, index, &field);
 	if (status != B_OK)
 		return status;
-	if (field->type == B_MESSAGE_TYPE)
+	if (fData->fields.FieldAt(field).type == B_MESSAGE_TYPE)
 		return B_BAD_TYPE;
-	*data = field->items[index].data();
+	const MessageItemEntry& item = fData->fields.ItemAt(field, index);
+	*data = item.data;
 	if (numBytes != NULL)
-		*numBytes = (ssize_t)field->items[index].size();
+		*numBytes = (ssize_t)item.size;
 	return B_OK;
 }
 
@@ -622,29 +597,24 @@ BMessage::ReplaceData(const char* name, type_code type, int32 index,
 {
 	if (numBytes < 0 || (data == NULL && numBytes > 0))
 		return B_BAD_VALUE;
-	const MessageField* found;
-	status_t status = locate(*fData, name, type, index, &found);
+	int32 field;
+	status_t status = locate(*fData, name, type, index, &field);
 	if (status != B_OK)
 		return status;
-	MessageField* field = const_cast<MessageField*>(found);
-	if (field->type == B_MESSAGE_TYPE)
+	MessageFields& fields = fData->fields;
+	const MessageFieldEntry& entry = fields.FieldAt(field);
+	if (entry.type == B_MESSAGE_TYPE)
 		return B_BAD_TYPE;
-	if (field->fixedSize && (ssize_t)field->items[index].size() != numBytes)
+	if (entry.fixedSize && (ssize_t)fields.ItemAt(field, index).size != numBytes)
 		return B_BAD_VALUE;
-	const uint8* bytes = static_cast<const uint8*>(data);
-	try {
-		field->items[index].assign(bytes, bytes + numBytes);
-	} catch (const std::bad_alloc&) {
-		return B_NO_MEMORY;
-	}
-	return B_OK;
+	return fields.ReplaceItem(field, index, data, numBytes);
 }
 
 
 bool
 BMessage::HasData(const char* name, type_code type, int32 index) const
 {
-	const MessageField* field;
+	int32 field;
 	return locate(*fData, name, type, index, &field) == B_OK;
 }
 
@@ -989,15 +959,24 @@ BMessage::AddMessage(const char* name, const BMessage* message)
 {
 	if (name == NULL || name[0] == '\0' || message == NULL)
 		return B_BAD_VALUE;
-	MessageField* field = find_field(*fData, name);
-	if (field == NULL) {
-		fData->fields.push_back(
-			MessageField{name, B_MESSAGE_TYPE, false, {}, {}});
-		field = &fData->fields.back();
-	} else if (field->type != B_MESSAGE_TYPE)
+	std::shared_ptr<const BMessage> copy;
+	try {
+		copy = std::make_shared<const BMessage>(*message);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
+	MessageFields& fields = fData->fields;
+	int32 field = fields.IndexOf(name);
+	if (field < 0) {
+		status_t status = fields.AddField(name, B_MESSAGE_TYPE, false, &field);
+		if (status != B_OK)
+			return status;
+	} else if (fields.FieldAt(field).type != B_MESSAGE_TYPE)
 		return B_BAD_TYPE;
-	field->messages.push_back(std::make_shared<const BMessage>(*message));
-	return B_OK;
+	status_t status = fields.AddMessage(field, std::move(copy));
+	if (status != B_OK && fields.FieldAt(field).count == 0)
+		fields.RemoveField(field);
+	return status;
 }
 
 
@@ -1013,10 +992,10 @@ BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 {
 	if (message == NULL)
 		return B_BAD_VALUE;
-	const MessageField* field;
+	int32 field;
 	status_t status = locate(*fData, name, B_MESSAGE_TYPE, index, &field);
 	if (status == B_OK)
-		*message = *field->messages[index];
+		*message = fData->fields.MessageAt(field, index);
 	return status;
 }
 
@@ -1034,13 +1013,17 @@ BMessage::ReplaceMessage(const char* name, int32 index,
 {
 	if (message == NULL)
 		return B_BAD_VALUE;
-	const MessageField* field;
+	int32 field;
 	status_t status = locate(*fData, name, B_MESSAGE_TYPE, index, &field);
-	if (status == B_OK) {
-		const_cast<MessageField*>(field)->messages[index]
-			= std::make_shared<const BMessage>(*message);
+	if (status != B_OK)
+		return status;
+	try {
+		fData->fields.ReplaceMessage(field, index,
+			std::make_shared<const BMessage>(*message));
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
 	}
-	return status;
+	return B_OK;
 }
 
 

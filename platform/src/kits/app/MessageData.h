@@ -16,26 +16,11 @@
 #include <Message.h>
 #include <Messenger.h>
 
+#include "MessageFields.h"
 #include "TokenSpace.h"
 
 
 namespace BPrivate {
-
-
-struct MessageField {
-			std::string			name;
-			type_code			type;
-			bool				fixedSize;
-			std::vector<std::vector<uint8>> items;
-	// Nested messages are kept as objects; they are never changed in place,
-	// so copies of the outer message can share them.
-			std::vector<std::shared_ptr<const BMessage>> messages;
-
-			int32				Count() const
-									{ return type == B_MESSAGE_TYPE
-										? (int32)messages.size()
-										: (int32)items.size(); }
-};
 
 
 // Where the answer to a synchronous send goes: the sender waits on it.
@@ -50,7 +35,7 @@ struct ReplyChannel {
 
 
 struct MessageData {
-			std::vector<MessageField> fields;
+			MessageFields		fields;
 
 	// Delivery: set on the copy that travels, never copied along.
 			int32				target = B_NULL_TOKEN;
@@ -61,6 +46,16 @@ struct MessageData {
 			bool				isReply = false;
 			std::unique_ptr<BMessage> previous;
 };
+
+
+// Every message's data comes from here and goes back here: the data of a
+// message that is gone is emptied, keeping its memory, and handed to the
+// next one, so that the messages of the hot paths (input events, a
+// control's invocations, the copies posted to a looper) ask for no memory
+// beyond the BMessage object itself. Data is only ever taken back from a
+// message being destroyed, so nothing still in use is handed out again.
+std::unique_ptr<MessageData> acquire_message_data();
+void release_message_data(std::unique_ptr<MessageData> data);
 
 
 class MessagePrivate {
