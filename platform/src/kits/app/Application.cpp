@@ -420,7 +420,7 @@ BApplication::_QuitAllWindows()
 			// window that went away meanwhile answers B_NO_REPLY or is no
 			// longer reachable: it needs no asking.
 			BMessenger messenger;
-			BPrivate::MessengerPrivate(messenger).SetTo(getpid(),
+			BPrivate::MessengerPrivate(messenger).SetTo(BPrivate::current_team(),
 				window->token, window->handlerToken);
 			BMessage reply;
 			status_t status = messenger.SendMessage(B_QUIT_REQUESTED, &reply);

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <Messenger.h>
 
+#include <pthread.h>
 #include <strings.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <mutex>
 
 #include <Application.h>
 #include <Handler.h>
@@ -22,6 +26,36 @@ using BPrivate::LooperState;
 using BPrivate::MessageData;
 using BPrivate::MessagePrivate;
 using BPrivate::ReplyChannel;
+
+
+namespace {
+
+
+std::atomic<team_id> sTeam(-1);
+
+
+void
+forget_team()
+{
+	sTeam.store(-1, std::memory_order_relaxed);
+}
+
+
+}	// namespace
+
+
+team_id
+BPrivate::current_team()
+{
+	team_id team = sTeam.load(std::memory_order_relaxed);
+	if (team >= 0)
+		return team;
+	static std::once_flag sForkHandler;
+	std::call_once(sForkHandler, [] { pthread_atfork(NULL, NULL, forget_team); });
+	team = getpid();
+	sTeam.store(team, std::memory_order_relaxed);
+	return team;
+}
 
 
 BMessenger::BMessenger()
@@ -110,7 +144,7 @@ operator<(const BMessenger& a, const BMessenger& b)
 bool
 BMessenger::IsTargetLocal() const
 {
-	return fTeam == getpid() && IsValid();
+	return fTeam == BPrivate::current_team() && IsValid();
 }
 
 
@@ -268,7 +302,7 @@ BMessenger::_SetTo(const char* signature, team_id team)
 	// Only this team's own application can be reached: there is no
 	// registrar to find other teams by signature.
 	if (be_app == NULL || strcasecmp(signature, be_app->Signature()) != 0
-		|| (team >= 0 && team != getpid())) {
+		|| (team >= 0 && team != BPrivate::current_team())) {
 		return B_BAD_VALUE;
 	}
 	*this = be_app_messenger;
@@ -302,7 +336,7 @@ BMessenger::_SetTo(const BHandler* handler, const BLooper* looper)
 		fLooperToken = state->token;
 	}
 	fHandlerToken = handlerToken;
-	fTeam = getpid();
+	fTeam = BPrivate::current_team();
 	return B_OK;
 }
 
@@ -310,7 +344,7 @@ BMessenger::_SetTo(const BHandler* handler, const BLooper* looper)
 bool
 BMessenger::IsValid() const
 {
-	return fTeam == getpid() && LooperList::Default().Find(fLooperToken) != NULL;
+	return fTeam == BPrivate::current_team() && LooperList::Default().Find(fLooperToken) != NULL;
 }
 
 
@@ -328,7 +362,7 @@ status_t
 BPrivate::MessengerPrivate::Deliver(const BMessage& message,
 	const BMessenger& replyTo, const std::shared_ptr<ReplyChannel>& channel) const
 {
-	if (fMessenger.fTeam != getpid())
+	if (fMessenger.fTeam != BPrivate::current_team())
 		return B_BAD_PORT_ID;
 
 	std::unique_ptr<BMessage> copy(new BMessage(message));

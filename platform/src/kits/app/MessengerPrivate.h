@@ -17,6 +17,11 @@ namespace BPrivate {
 struct ReplyChannel;
 
 
+// This process's team id. Asked of the host once (and once more in a
+// forked child): messengers compare it with every send.
+team_id current_team();
+
+
 class MessengerPrivate {
 public:
 	explicit					MessengerPrivate(BMessenger& messenger)

@@ -38,6 +38,10 @@ static const size_t kMaxEndedThreads = 1024;
 static const size_t kHostNameLength = 15;
 
 static thread_local std::shared_ptr<ThreadRecord> sCurrent;
+// The calling thread's id, asked of the host once: the kits ask for it with
+// every lock and message, and each asking is a system call. 0 until then,
+// and again in a forked child, whose one thread has an id of its own.
+static thread_local pid_t sOwnID = 0;
 
 
 static void
@@ -419,8 +423,11 @@ ThreadTable::GetNextInfo(team_id team, int32* cookie, thread_info* info)
 thread_id
 ThreadTable::Find(const char* name)
 {
-	if (name == NULL)
-		return gettid();
+	if (name == NULL) {
+		if (sOwnID == 0)
+			sOwnID = gettid();
+		return sOwnID;
+	}
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		for (const auto& entry : fThreads) {
@@ -489,6 +496,7 @@ ThreadTable::_ChildAfterFork()
 {
 	// A child has only the thread that forked; the others' records would
 	// describe threads that do not exist there.
+	sOwnID = 0;
 	ThreadTable& table = Default();
 	table.fThreads.clear();
 	table.fEnded.clear();
