@@ -56,6 +56,14 @@ public:
 	// True once Quit() has begun for the looper (or it is gone).
 	static	bool				IsQuitting(const BLooper* looper);
 
+	// Called in the looper's thread, with the looper locked, after a
+	// message when no other one is waiting, and after every few messages
+	// of a looper kept busy: where a window draws what became invalid, once
+	// what its handlers posted on the way has been handled. Set before the
+	// looper runs.
+	typedef	void				(*idle_hook)(BLooper* looper);
+	static	void				SetIdleHook(BLooper* looper, idle_hook hook);
+
 	// Names the looper's thread, now if it runs and at Run() otherwise,
 	// apart from the looper's own name: a window's thread is "w>" and its
 	// title, the window's name its title alone.

@@ -29,6 +29,11 @@ using BPrivate::MessagePrivate;
 namespace {
 
 
+// How many messages in a row a looper with an idle hook handles before it
+// runs the hook anyway.
+const int32 kBusyMessages = 16;
+
+
 // Ends a looper's thread: deletes the looper and only then tells those who
 // wait that the thread is done. It lives in the thread's outermost frame so
 // that when Quit() ends the thread from deep inside a handler, every frame
@@ -357,7 +362,7 @@ BLooper::Thread() const
 team_id
 BLooper::Team() const
 {
-	return getpid();
+	return BPrivate::current_team();
 }
 
 
@@ -456,6 +461,15 @@ BLooper::_DispatchNext(bigtime_t deadline)
 
 	if (fTerminating)
 		return false;
+	if (fState->idleHook != NULL) {
+		// A busy looper still gets to its idle work now and then.
+		if (++fState->messagesSinceIdle >= kBusyMessages
+			|| fState->queue.IsEmpty()) {
+			fState->messagesSinceIdle = 0;
+			if (!fState->quitting.load())
+				fState->idleHook(this);
+		}
+	}
 	fState->lock.Release();
 	return true;
 }
@@ -537,7 +551,7 @@ BLooper::_Post(BMessage* message, BHandler* handler, BHandler* replyTo)
 	}
 
 	BMessenger target;
-	BPrivate::MessengerPrivate(target).SetTo(getpid(), fState->token,
+	BPrivate::MessengerPrivate(target).SetTo(BPrivate::current_team(), fState->token,
 		handlerToken);
 	BMessenger replyMessenger;
 	if (replyTo != NULL)

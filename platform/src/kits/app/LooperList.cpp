@@ -127,16 +127,38 @@ LooperLock::Requests() const
 // #pragma mark - MessageQueue
 
 
+MessageQueue::MessageQueue()
+{
+	sem_init(&fWake, 0, 0);
+}
+
+
+MessageQueue::~MessageQueue()
+{
+	sem_destroy(&fWake);
+}
+
+
 status_t
 MessageQueue::Push(std::unique_ptr<BMessage> message)
 {
 	if (!message)
 		return B_BAD_VALUE;
-	std::lock_guard<std::mutex> lock(fLock);
-	if (fClosed)
-		return B_BAD_PORT_ID;
-	fMessages.push_back(std::move(message));
-	fArrived.notify_one();
+	bool wake = false;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fClosed)
+			return B_BAD_PORT_ID;
+		fMessages.push_back(std::move(message));
+		// One wake-up for the looper asleep; the messages that follow
+		// before it runs need none (each would be a system call).
+		wake = fSleeping && !fWoken;
+		fWoken = fWoken || wake;
+	}
+	// After letting go of the lock, so that the looper does not wake up
+	// only to wait for it.
+	if (wake)
+		sem_post(&fWake);
 	return B_OK;
 }
 
@@ -144,14 +166,50 @@ MessageQueue::Push(std::unique_ptr<BMessage> message)
 std::unique_ptr<BMessage>
 MessageQueue::Pop(bigtime_t deadline)
 {
-	std::unique_lock<std::mutex> lock(fLock);
-	if (!wait_until_deadline(fArrived, lock, deadline,
-			[this] { return !fMessages.empty(); })) {
-		return NULL;
+	while (true) {
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			if (!fMessages.empty())
+				return _TakeLocked();
+			if (deadline != B_INFINITE_TIMEOUT && system_time() >= deadline) {
+				fSleeping = false;
+				return NULL;
+			}
+			// The next message must wake it. A wake-up left over from a
+			// wait that ended at its deadline only makes one more round.
+			fSleeping = true;
+			fWoken = false;
+		}
+		_Sleep(deadline);
 	}
+}
+
+
+std::unique_ptr<BMessage>
+MessageQueue::_TakeLocked()
+{
+	fSleeping = false;
+	fWoken = false;
 	std::unique_ptr<BMessage> message = std::move(fMessages.front());
 	fMessages.pop_front();
 	return message;
+}
+
+
+void
+MessageQueue::_Sleep(bigtime_t deadline)
+{
+	if (deadline == B_INFINITE_TIMEOUT) {
+		// Interrupted by a signal or not, the caller looks at the queue
+		// again.
+		sem_wait(&fWake);
+		return;
+	}
+	// system_time() is the monotonic clock in microseconds.
+	struct timespec until;
+	until.tv_sec = (time_t)(deadline / 1000000);
+	until.tv_nsec = (long)(deadline % 1000000) * 1000;
+	sem_clockwait(&fWake, CLOCK_MONOTONIC, &until);
 }
 
 
@@ -364,9 +422,7 @@ bool
 LooperList::SetQuitting(LooperState& state)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	bool was = state.quitting;
-	state.quitting = true;
-	return !was;
+	return !state.quitting.exchange(true);
 }
 
 
@@ -403,8 +459,7 @@ LooperList::WaitForQuittingLoopers()
 bigtime_t
 LooperList::PulseRate(const LooperState& state) const
 {
-	std::lock_guard<std::mutex> lock(fLock);
-	return state.pulseRate;
+	return state.pulseRate.load(std::memory_order_relaxed);
 }
 
 

@@ -9,7 +9,9 @@
 
 
 #include <pthread.h>
+#include <semaphore.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -66,20 +68,38 @@ private:
 // The message queue of a looper. Unbounded: a post inside the team never
 // blocks, so a looper posting to itself or to a looper that waits for it
 // cannot deadlock.
+//
+// The looper sleeps on a semaphore of its own rather than on a condition
+// variable of the queue's lock: woken from one, it would take the lock back
+// marked as contended, and letting go of it would cost a system call with
+// every message that wakes it.
 class MessageQueue {
 public:
+								MessageQueue();
+								~MessageQueue();
+								MessageQueue(const MessageQueue&) = delete;
+			MessageQueue&		operator=(const MessageQueue&) = delete;
+
 			status_t			Push(std::unique_ptr<BMessage> message);
 			// The next message, or NULL when the deadline passed first.
+			// Only the looper's own thread takes messages.
 			std::unique_ptr<BMessage> Pop(bigtime_t deadline);
 			bool				IsEmpty() const;
 			// Refuses further messages and hands back those still queued.
 			std::deque<std::unique_ptr<BMessage>> Close();
 
 private:
+			std::unique_ptr<BMessage> _TakeLocked();
+			void				_Sleep(bigtime_t deadline);
+
 	mutable	std::mutex			fLock;
-			std::condition_variable fArrived;
+			sem_t				fWake;
 			std::deque<std::unique_ptr<BMessage>> fMessages;
 			bool				fClosed = false;
+			// The looper waits for a message, and whether it was woken for
+			// one since it last found the queue empty.
+			bool				fSleeping = false;
+			bool				fWoken = false;
 };
 
 
@@ -93,15 +113,22 @@ struct LooperState {
 			LooperLock			lock;
 			MessageQueue		queue;
 
+	// Changed under the list's lock; atomic, since the looper's own thread
+	// reads them with every message.
+			std::atomic<bool>	quitting{false};
+			std::atomic<bigtime_t> pulseRate{0};
 	// Guarded by the list's lock.
 			thread_id			thread = -1;
 			bool				threadRunning = false;
-			bool				quitting = false;
 			bool				registered = false;
-			bigtime_t			pulseRate = 0;
 	// The thread's name when it is not the looper's (a window's is
 	// "w>" and its title).
 			std::string			threadName;
+
+	// The looper thread's own (LooperPrivate::SetIdleHook()): the hook and
+	// how many messages were handled since it last ran.
+			void				(*idleHook)(BLooper* looper) = NULL;
+			int32				messagesSinceIdle = 0;
 };
 
 

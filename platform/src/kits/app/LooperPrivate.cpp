@@ -73,6 +73,14 @@ LooperPrivate::IsQuitting(const BLooper* looper)
 
 
 void
+LooperPrivate::SetIdleHook(BLooper* looper, idle_hook hook)
+{
+	if (looper != NULL)
+		looper->fState->idleHook = hook;
+}
+
+
+void
 LooperPrivate::SetThreadName(BLooper* looper, const char* name)
 {
 	if (looper == NULL)

@@ -323,8 +323,13 @@ MessageFields::_InsertItem(int32 field, MessageItemEntry&& item)
 {
 	MessageFieldEntry& entry = fFields[field];
 	try {
-		fItems.insert(fItems.begin() + entry.firstItem + entry.count,
-			std::move(item));
+		// Mostly the field just added, whose items end the table.
+		if ((size_t)(entry.firstItem + entry.count) == fItems.size())
+			fItems.push_back(std::move(item));
+		else {
+			fItems.insert(fItems.begin() + entry.firstItem + entry.count,
+				std::move(item));
+		}
 	} catch (const std::bad_alloc&) {
 		return B_NO_MEMORY;
 	}

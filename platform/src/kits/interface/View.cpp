@@ -563,9 +563,14 @@ BView::_WindowOffset() const
 BRect
 BView::_VisibleRectInWindow() const
 {
-	BRect visible = Bounds().OffsetByCopy(_WindowOffset());
-	for (const BView* view = fParent; view != NULL; view = view->fParent)
-		visible = visible & view->Bounds().OffsetByCopy(view->_WindowOffset());
+	// One walk up: each ancestor's place in the window is this view's less
+	// the frames passed on the way.
+	BPoint offset = _WindowOffset();
+	BRect visible = Bounds().OffsetByCopy(offset);
+	for (const BView* view = this; view->fParent != NULL; view = view->fParent) {
+		offset -= view->fFrame.LeftTop();
+		visible = visible & view->fParent->Bounds().OffsetByCopy(offset);
+	}
 	return visible;
 }
 

@@ -142,6 +142,13 @@ BWindow::_Init(BRect frame, const char* title, window_look look,
 
 	fHostWindow = Desktop::Default().AddWindow(this, fFrame);
 	LooperPrivate::RegisterWindow(this, this);
+	// The window draws when it has handled what is queued, so that what its
+	// handlers post (a control's invocation, and what that sets off) goes
+	// first, as on the platform, where the update comes from the display
+	// behind those messages.
+	LooperPrivate::SetIdleHook(this, [](BLooper* looper) {
+		static_cast<BWindow*>(looper)->_Update();
+	});
 	LooperPrivate::SetThreadName(this, ("w>" + fTitle).c_str());
 }
 
@@ -285,6 +292,12 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 	if (message == NULL)
 		return;
 
+	// Whatever becomes invalid while this message is handled is drawn
+	// after it (the idle hook), with no message of its own; only what
+	// drawing itself invalidates needs one.
+	const bool updateQueued = fUpdatePending && message->what != kMsgUpdate;
+	fUpdatePending = true;
+
 	switch (message->what) {
 		case BPrivate::kMsgDriverQuery:
 			// Whatever was invalid is drawn first, so that a query (or a
@@ -294,7 +307,6 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 			break;
 
 		case kMsgUpdate:
-			fUpdatePending = false;
 			break;
 
 		case B_MOUSE_DOWN:
@@ -366,7 +378,9 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 	// The handler may have quit the window, which may be gone by now.
 	if (LooperPrivate::IsQuitting(this))
 		return;
-	_Update();
+	fUpdatePending = updateQueued;
+	// Drawn by the idle hook, once what the handler posted on the way has
+	// been handled too.
 }
 
 
