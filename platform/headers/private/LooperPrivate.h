@@ -20,6 +20,9 @@
 #define _LOOPER_PRIVATE_H
 
 
+#include <memory>
+
+#include <Message.h>
 #include <Messenger.h>
 #include <SupportDefs.h>
 
@@ -55,6 +58,12 @@ public:
 
 	// True once Quit() has begun for the looper (or it is gone).
 	static	bool				IsQuitting(const BLooper* looper);
+
+	// Queues a message the caller made for this alone, itself rather than
+	// the copy BMessenger::SendMessage() would queue: the display's input
+	// events. The reply, if any, goes to the application.
+	static	status_t			PostOwned(const BMessenger& target,
+									std::unique_ptr<BMessage> message);
 
 	// Called in the looper's thread, with the looper locked, after a
 	// message when no other one is waiting, and after every few messages

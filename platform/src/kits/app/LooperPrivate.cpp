@@ -5,6 +5,7 @@
 #include <OS.h>
 
 #include "LooperList.h"
+#include "MessengerPrivate.h"
 
 
 namespace BPrivate {
@@ -69,6 +70,15 @@ bool
 LooperPrivate::IsQuitting(const BLooper* looper)
 {
 	return LooperList::Default().IsQuitting(looper);
+}
+
+
+status_t
+LooperPrivate::PostOwned(const BMessenger& target,
+	std::unique_ptr<BMessage> message)
+{
+	BMessenger messenger(target);
+	return MessengerPrivate(messenger).DeliverOwned(std::move(message));
 }
 
 

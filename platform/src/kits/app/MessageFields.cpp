@@ -45,6 +45,16 @@ uint8*
 ItemArena::Allocate(size_t size)
 {
 	size = aligned(std::max(size, (size_t)1));
+	if (fCurrent < fChunks.size()) {
+		// The usual case: room left in the chunk in use.
+		Chunk& chunk = fChunks[fCurrent];
+		if (chunk.size - chunk.used >= size) {
+			uint8* bytes = chunk.bytes.get() + chunk.used;
+			chunk.used += size;
+			fUsed += size;
+			return bytes;
+		}
+	}
 	for (; fCurrent < fChunks.size(); fCurrent++) {
 		Chunk& chunk = fChunks[fCurrent];
 		if (chunk.size - chunk.used >= size) {
@@ -112,7 +122,8 @@ MessageFields::IndexOf(const char* name) const
 	if (name == NULL)
 		return -1;
 	for (size_t i = 0; i < fFields.size(); i++) {
-		if (strcmp(fFields[i].name, name) == 0)
+		const char* fieldName = fFields[i].name;
+		if (fieldName[0] == name[0] && strcmp(fieldName, name) == 0)
 			return (int32)i;
 	}
 	return -1;
@@ -178,17 +189,37 @@ MessageFields::RemoveField(int32 field)
 status_t
 MessageFields::AddItem(int32 field, const void* data, size_t size)
 {
-	MessageItemEntry item;
-	item.data = fArena.Allocate(size);
-	if (item.data == NULL)
+	uint8* bytes = fArena.Allocate(size);
+	if (bytes == NULL)
 		return B_NO_MEMORY;
 	if (size > 0)
-		memcpy(item.data, data, size);
+		memcpy(bytes, data, size);
+	const size_t capacity = aligned(std::max(size, (size_t)1));
+
+	MessageFieldEntry& entry = fFields[field];
+	if ((size_t)(entry.firstItem + entry.count) == fItems.size()) {
+		// Mostly the field just added, whose items end the table.
+		try {
+			fItems.emplace_back();
+		} catch (const std::bad_alloc&) {
+			_Discarded(capacity);
+			return B_NO_MEMORY;
+		}
+		MessageItemEntry& item = fItems.back();
+		item.data = bytes;
+		item.size = size;
+		item.capacity = capacity;
+		entry.count++;
+		return B_OK;
+	}
+
+	MessageItemEntry item;
+	item.data = bytes;
 	item.size = size;
-	item.capacity = aligned(std::max(size, (size_t)1));
+	item.capacity = capacity;
 	status_t status = _InsertItem(field, std::move(item));
 	if (status != B_OK)
-		_Discarded(aligned(std::max(size, (size_t)1)));
+		_Discarded(capacity);
 	return status;
 }
 
@@ -323,13 +354,8 @@ MessageFields::_InsertItem(int32 field, MessageItemEntry&& item)
 {
 	MessageFieldEntry& entry = fFields[field];
 	try {
-		// Mostly the field just added, whose items end the table.
-		if ((size_t)(entry.firstItem + entry.count) == fItems.size())
-			fItems.push_back(std::move(item));
-		else {
-			fItems.insert(fItems.begin() + entry.firstItem + entry.count,
-				std::move(item));
-		}
+		fItems.insert(fItems.begin() + entry.firstItem + entry.count,
+			std::move(item));
 	} catch (const std::bad_alloc&) {
 		return B_NO_MEMORY;
 	}

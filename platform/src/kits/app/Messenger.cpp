@@ -367,20 +367,38 @@ BPrivate::MessengerPrivate::Deliver(const BMessage& message,
 
 	std::unique_ptr<BMessage> copy(new BMessage(message));
 	MessagePrivate copyPrivate(copy.get());
-	copyPrivate.SetTarget(fMessenger.fHandlerToken);
-	copyPrivate.SetDelivered();
 	copyPrivate.SetIsReply(message.IsReply());
+	if (message.Previous() != NULL)
+		copyPrivate.SetPrevious(*message.Previous());
+	return _Post(std::move(copy), replyTo, channel);
+}
+
+
+status_t
+BPrivate::MessengerPrivate::DeliverOwned(std::unique_ptr<BMessage> message) const
+{
+	if (!message)
+		return B_BAD_VALUE;
+	if (fMessenger.fTeam != BPrivate::current_team())
+		return B_BAD_PORT_ID;
+	return _Post(std::move(message), BMessenger(), NULL);
+}
+
+
+status_t
+BPrivate::MessengerPrivate::_Post(std::unique_ptr<BMessage> message,
+	const BMessenger& replyTo, const std::shared_ptr<ReplyChannel>& channel) const
+{
+	MessagePrivate messagePrivate(message.get());
+	messagePrivate.SetTarget(fMessenger.fHandlerToken);
+	messagePrivate.SetDelivered();
 	// Answers to a message sent without a reply target go to the
 	// application, as on the platform.
 	if (replyTo.IsValid())
-		copyPrivate.SetReplyTo(replyTo);
+		messagePrivate.SetReplyTo(replyTo);
 	else if (be_app != NULL && !channel)
-		copyPrivate.SetReplyTo(be_app_messenger);
-	copyPrivate.SetChannel(channel);
-	if (message.Previous() != NULL)
-		copyPrivate.SetPrevious(*message.Previous());
-
-	status_t status = LooperList::Default().Post(fMessenger.fLooperToken,
-		std::move(copy));
-	return status;
+		messagePrivate.SetReplyTo(be_app_messenger);
+	messagePrivate.SetChannel(channel);
+	return LooperList::Default().Post(fMessenger.fLooperToken,
+		std::move(message));
 }

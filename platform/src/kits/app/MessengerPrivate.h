@@ -46,8 +46,17 @@ public:
 									const BMessenger& replyTo,
 									const std::shared_ptr<ReplyChannel>&
 										channel) const;
+	// Queues the message itself, made for this only, as a send without a
+	// reply target would queue a copy of it.
+			status_t			DeliverOwned(
+									std::unique_ptr<BMessage> message) const;
 
 private:
+			status_t			_Post(std::unique_ptr<BMessage> message,
+									const BMessenger& replyTo,
+									const std::shared_ptr<ReplyChannel>&
+										channel) const;
+
 			BMessenger&			fMessenger;
 };
 

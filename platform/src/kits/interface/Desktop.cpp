@@ -22,6 +22,7 @@
 
 #include <AppIcon.h>
 #include <DisplayScale.h>
+#include <LooperPrivate.h>
 
 #include "DisplayFailures.h"
 
@@ -531,9 +532,10 @@ Desktop::_Dispatch(const DisplayEvent& hostEvent, bool devicePixels)
 		where = BPoint(floorf((hostEvent.where.x - corner.x) / fScale),
 			floorf((hostEvent.where.y - corner.y) / fScale));
 	}
-	BMessage message;
-	DisplayEventToMessage(event, where, when, message);
-	target.SendMessage(&message, (BHandler*)NULL, 1000000);
+	// Made for the window alone, so it is posted as it is, not copied.
+	std::unique_ptr<BMessage> message(new BMessage);
+	DisplayEventToMessage(event, where, when, *message);
+	LooperPrivate::PostOwned(target, std::move(message));
 }
 
 
