@@ -499,9 +499,13 @@ Desktop::_Dispatch(const DisplayEvent& hostEvent, bool devicePixels)
 				break;
 
 			case kWindowMoved:
-				// The window reports its new frame when it handles this.
+				// The host has moved it already: from now on it is there,
+				// whatever the window still has queued (a B_WINDOW_MOVED of
+				// its own MoveTo() from before is no news).
 				if (entry == NULL)
 					entry = _FrontWindow();
+				if (entry != NULL)
+					entry->frame.OffsetTo(event.where);
 				break;
 
 			case kWindowActivated:

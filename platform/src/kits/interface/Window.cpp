@@ -351,10 +351,12 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 			if (message->FindPoint("where", &where) != B_OK)
 				break;
 			if (where != fFrame.LeftTop()) {
-				// The user moved it on the host.
+				// The user moved it on the host, or this is the news of a
+				// MoveTo() made before the last one. The desktop knows
+				// where the window is either way; only the window's own
+				// frame follows the news, as on the platform.
 				fFrame = BRect(where.x, where.y, where.x + fWidth,
 					where.y + fHeight);
-				Desktop::Default().WindowChanged(this, fFrame, !IsHidden());
 			}
 			FrameMoved(where);
 			break;
