@@ -7,7 +7,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,80 @@ TEST(WindowTest, ShowStartsTheWindowThreadWhereHooksRun)
 	ASSERT_TRUE(window->LockWithTimeout(kTimeout) == B_OK);
 	window->Quit();
 	EXPECT_TRUE(destroyed.Wait());
+}
+
+
+// Hands a message on to itself, step after step, and writes each down.
+class ChainWindow : public BWindow {
+public:
+	ChainWindow(Log& log, int32 steps)
+		:
+		BWindow(BRect(100, 100, 299, 199), "Chain test", B_TITLED_WINDOW, 0),
+		fLog(log),
+		fSteps(steps),
+		fCounter(new DrawCounter(Bounds(), log))
+	{
+		AddChild(fCounter);
+	}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != 'step') {
+			BWindow::MessageReceived(message);
+			return;
+		}
+		int32 step = -1;
+		message->FindInt32("step", &step);
+		fLog.Add("step " + std::to_string(step));
+		if (step == 0)
+			fCounter->Invalidate();
+		if (step == fSteps) {
+			fDone.Raise();
+			return;
+		}
+		BMessage next('step');
+		next.AddInt32("step", step + 1);
+		PostMessage(&next);
+	}
+
+	Signal				fDone;
+
+private:
+	Log&				fLog;
+	int32				fSteps;
+	DrawCounter*		fCounter;
+};
+
+
+TEST(WindowTest, DrawsAfterWhatItsHandlersPostedYetWhileKeptBusy)
+{
+	// What a handler invalidates is drawn once the messages it posted have
+	// been handled (a control's invocation goes before its redraw), but a
+	// window that is never idle still draws.
+	Log log;
+	const int32 kSteps = 200;
+	ChainWindow* window = new ChainWindow(log, kSteps);
+	window->Show();
+	TestDriver driver(kTimeout);
+	ASSERT_EQ(driver.Sync(), B_OK);
+	log.Clear();
+
+	BMessage first('step');
+	first.AddInt32("step", 0);
+	window->PostMessage(&first);
+	ASSERT_TRUE(window->fDone.Wait());
+	ASSERT_EQ(driver.Sync(), B_OK);
+
+	std::vector<std::string> entries = log.Entries();
+	auto at = [&](const std::string& entry) {
+		return std::find(entries.begin(), entries.end(), entry) - entries.begin();
+	};
+	ASSERT_LT(at("draw"), (long)entries.size()) << "never drawn";
+	EXPECT_GT(at("draw"), at("step 1"));
+	EXPECT_LT(at("draw"), at("step " + std::to_string(kSteps)));
+
+	ASSERT_TRUE(window->LockWithTimeout(kTimeout) == B_OK);
+	window->Quit();
 }
 
 
