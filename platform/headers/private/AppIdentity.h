@@ -26,8 +26,11 @@ namespace BPrivate {
 class AppIdentity {
 public:
 	// Called on the identity's own thread with B_SILENT_RELAUNCH each time
-	// another start of the application gave way to this one.
-	typedef std::function<void(uint32 what)> RelaunchHandler;
+	// another start of the application gave way to this one, with the
+	// startup notification id that start was given (its
+	// DESKTOP_STARTUP_ID, which says when the user asked for it), or empty.
+	typedef std::function<void(uint32 what, const std::string& startupID)>
+		RelaunchHandler;
 
 								~AppIdentity();
 
@@ -63,8 +66,9 @@ private:
 	  launch mode asks for one, for as long as it lives, and passes
 	  relaunch requests to \a handler.
 	- B_ALREADY_RUNNING: another process holds the lock and has been sent
-	  B_SILENT_RELAUNCH; this one must end (exit status 0) before it opens
-	  any window. \a identity is left empty.
+	  B_SILENT_RELAUNCH, with this process's DESKTOP_STARTUP_ID; this one
+	  must end (exit status 0) before it opens any window. \a identity is
+	  left empty.
 	A signature that differs from "BEOS:APP_SIG" costs one line on stderr
 	and nothing else. An executable without resources runs as
 	B_MULTIPLE_LAUNCH.

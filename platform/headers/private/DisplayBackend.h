@@ -132,6 +132,12 @@ public:
 	virtual	void				SetWindowTitle(host_window_id window,
 									const char* title) = 0;
 	virtual	void				ActivateWindow(host_window_id window) = 0;
+	// The same for a start of the application that the user asked for and
+	// that gave way to this one; startupID is that start's startup
+	// notification id (DESKTOP_STARTUP_ID), which says when the user asked.
+	virtual	void				ActivateWindowForLaunch(host_window_id window,
+									const char* /*startupID*/)
+									{ ActivateWindow(window); }
 	// The window's icon where the host shows one (task bar, title): size x
 	// size pixels, 0xAARRGGBB as in a Framebuffer, alpha 0 transparent
 	// (a B_CMAP8 icon's index 255). The pixels stay the caller's; a backend

@@ -38,6 +38,9 @@ namespace BPrivate {
 // how the application brings its window forward when a second start of it
 // gave way.
 const uint32 kMsgActivateWindow = '_BAW';
+// In B_SILENT_RELAUNCH and kMsgActivateWindow: the startup notification id
+// of the start that gave way, when it had one.
+const char* const kStartupIDField = "be:startup_id";
 
 
 class LooperPrivate {

@@ -11,10 +11,12 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool ...) would break its templates.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -65,6 +67,77 @@ WindowPixels(Display* display, unsigned long window, int width, int height)
 	}
 	XDestroyImage(grabbed);
 	return image;
+}
+
+
+// The X server's time now, as a property change on window tells it.
+unsigned long
+ServerTime(Display* display, Window window)
+{
+	Atom stamp = XInternAtom(display, "LIBBE_TEST_STAMP", False);
+	XChangeProperty(display, window, stamp, XA_STRING, 8, PropModeAppend,
+		(const unsigned char*)"", 0);
+	XEvent event;
+	do {
+		XWindowEvent(display, window, PropertyChangeMask, &event);
+	} while (event.xproperty.atom != stamp);
+	return event.xproperty.time;
+}
+
+
+unsigned long
+UserTime(Display* display, unsigned long window)
+{
+	Atom type;
+	int format;
+	unsigned long count, after;
+	unsigned char* data = NULL;
+	unsigned long time = 0;
+	if (XGetWindowProperty(display, window,
+			XInternAtom(display, "_NET_WM_USER_TIME", False), 0, 1, False,
+			XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+		&& data != NULL && count == 1) {
+		time = *(unsigned long*)data;
+	}
+	if (data != NULL)
+		XFree(data);
+	return time;
+}
+
+
+// The first startup notification message from window, put together from
+// its pieces; empty when none came within a few seconds.
+std::string
+StartupMessage(Display* display, unsigned long window)
+{
+	Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+	Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+	std::string text;
+	bool begun = false;
+	long deadline = NowMs() + 5000;
+	while (NowMs() < deadline) {
+		if (!XPending(display)) {
+			usleep(10000);
+			continue;
+		}
+		XEvent event;
+		XNextEvent(display, &event);
+		if (event.type != ClientMessage || event.xclient.window != window
+			|| event.xclient.format != 8) {
+			continue;
+		}
+		if (event.xclient.message_type == begin) {
+			text.clear();
+			begun = true;
+		} else if (event.xclient.message_type != more || !begun)
+			continue;
+		for (int i = 0; i < 20; i++) {
+			if (event.xclient.data.b[i] == '\0')
+				return text;
+			text += event.xclient.data.b[i];
+		}
+	}
+	return "";
 }
 
 
@@ -190,32 +263,57 @@ TEST_F(WindowManagerTest, SecondStartBringsThePanelForward)
 	unsigned long window = StartPanel(panel);
 	ASSERT_NE(window, 0UL);
 
-	// Another program's window over the whole screen, active.
+	// Another program's window over the whole screen. It also hears what
+	// goes to the root window: startup notification messages.
 	Display* display = XOpenDisplay(fServer.Display().c_str());
 	ASSERT_NE(display, nullptr);
-	Window cover = XCreateSimpleWindow(display, DefaultRootWindow(display), 0,
-		0, 1024, 768, 0, 0, 0xffffff);
+	Window root = DefaultRootWindow(display);
+	XSelectInput(display, root, PropertyChangeMask);
+	Window cover = XCreateSimpleWindow(display, root, 0, 0, 1024, 768, 0, 0,
+		0xffffff);
+	XSelectInput(display, cover, PropertyChangeMask);
 	XStoreName(display, cover, "cover");
 	XMapWindow(display, cover);
 	XFlush(display);
 	ASSERT_NE(FindWindow("cover"), 0UL);
-	Xdotool({"windowactivate", "--sync", std::to_string(cover)});
-	ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == cover; }, 5000))
-		<< "the covering window did not become active";
 
-	Subprocess second;
-	ASSERT_TRUE(second.Start({kPanel}, {{"LIBBE_DISPLAY", "sdl"}}));
-	EXPECT_EQ(second.Wait(10000), 0);
+	// From a shell, with no launcher behind it; then from a launcher that
+	// says when the user asked (the id's _TIME), which the panel passes on
+	// to the window manager and then tells the launcher it is done.
+	for (bool launched : {false, true}) {
+		SCOPED_TRACE(launched ? "with a startup id" : "without one");
+		Xdotool({"windowactivate", "--sync", std::to_string(cover)});
+		ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == cover; }, 5000))
+			<< "the covering window did not become active";
 
-	EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == window; }, 10000))
-		<< "the active window is " << ActiveWindow() << ", not the panel's "
-		<< window;
-	// Raised too: the panel is on top of the stacking order.
-	std::string stacking;
-	RunCommand({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, &stacking);
-	size_t last = stacking.rfind("0x");
-	ASSERT_NE(last, std::string::npos) << stacking;
-	EXPECT_EQ(strtoul(stacking.c_str() + last, NULL, 16), window) << stacking;
+		std::map<std::string, std::string> environment
+			= {{"LIBBE_DISPLAY", "sdl"}};
+		unsigned long asked = ServerTime(display, cover);
+		std::string startupID = "libbe-test-" + std::to_string(getpid())
+			+ "_TIME" + std::to_string(asked);
+		if (launched)
+			environment["DESKTOP_STARTUP_ID"] = startupID;
+		Subprocess second;
+		ASSERT_TRUE(second.Start({kPanel}, environment));
+		EXPECT_EQ(second.Wait(10000), 0);
+
+		EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == window; }, 10000))
+			<< "the active window is " << ActiveWindow() << ", not the panel's "
+			<< window;
+		// Raised too: the panel is on top of the stacking order.
+		std::string stacking;
+		RunCommand({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, &stacking);
+		size_t last = stacking.rfind("0x");
+		ASSERT_NE(last, std::string::npos) << stacking;
+		EXPECT_EQ(strtoul(stacking.c_str() + last, NULL, 16), window) << stacking;
+
+		unsigned long userTime = UserTime(display, window);
+		if (launched) {
+			EXPECT_EQ(userTime, asked);
+			EXPECT_EQ(StartupMessage(display, window), "remove: ID=" + startupID);
+		} else
+			EXPECT_GE(userTime, asked) << "the request's time, not an older one";
+	}
 
 	XDestroyWindow(display, cover);
 	XCloseDisplay(display);

@@ -39,7 +39,7 @@ class RelaunchCounter {
 public:
 	AppIdentity::RelaunchHandler Handler()
 	{
-		return [this](uint32 what) {
+		return [this](uint32 what, const std::string&) {
 			std::lock_guard<std::mutex> guard(fLock);
 			fCodes.push_back(what);
 			fChanged.notify_all();

@@ -131,6 +131,9 @@ SdlBackend::Init()
 		return choice.status;
 	fDriver = choice.driver;
 	fWayland = fDriver == "wayland";
+	const char* startupID = getenv("DESKTOP_STARTUP_ID");
+	if (startupID != NULL)
+		fStartupID = startupID;
 
 	fWakeFD = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 	if (fWakeFD < 0)
@@ -526,9 +529,15 @@ SdlBackend::_Show(host_window_id window, bool visible)
 		host->placing = !X11LearnFrameExtents(host->window,
 			kFrameExtentsMilliseconds);
 		SDL_SetWindowPosition(host->window, host->x, host->y);
+		X11SetStartupID(host->window, fStartupID);
 	}
 	host->mapped = true;
 	SDL_ShowWindow(host->window);
+	if (!fWayland && !fStartupID.empty()) {
+		// The launcher's start is done once its window is up.
+		X11CompleteStartup(host->window, fStartupID);
+		fStartupID.clear();
+	}
 
 	if (!fWayland && host->surface == NULL) {
 		// The window's first frame is usually still being drawn now; the
@@ -601,6 +610,29 @@ SdlBackend::ActivateWindow(host_window_id window)
 			X11ActivateWindow(host->window, 0);
 		else
 			SDL_RaiseWindow(host->window);
+	});
+}
+
+
+void
+SdlBackend::ActivateWindowForLaunch(host_window_id window,
+	const char* startupID)
+{
+	std::string id = startupID != NULL ? startupID : "";
+	_Post([this, window, id] {
+		HostWindow* host = _Find(window);
+		if (host == NULL || !host->shown)
+			return;
+		if (fWayland) {
+			SDL_RaiseWindow(host->window);
+			return;
+		}
+		if (X11ManagerActivates(host->window))
+			X11ActivateWindow(host->window, StartupTime(id));
+		else
+			SDL_RaiseWindow(host->window);
+		// That start ended by handing over; what it asked for is done.
+		X11CompleteStartup(host->window, id);
 	});
 }
 

@@ -70,6 +70,8 @@ public:
 	virtual	void				SetWindowTitle(host_window_id window,
 									const char* title);
 	virtual	void				ActivateWindow(host_window_id window);
+	virtual	void				ActivateWindowForLaunch(host_window_id window,
+									const char* startupID);
 	// size x size pixels, 0xAARRGGBB as in a Framebuffer.
 	virtual	void				SetWindowIcon(host_window_id window,
 									const uint32* pixels, int32 size);
@@ -152,6 +154,9 @@ private:
 			// The SDL video driver chosen by Init().
 			std::string			fDriver;
 			bool				fWayland;
+			// The start the launcher announced for this process
+			// (DESKTOP_STARTUP_ID), until its first window shows.
+			std::string			fStartupID;
 
 			std::mutex			fLock;
 			std::condition_variable fCondition;

@@ -5,7 +5,11 @@
 #include "X11Window.h"
 
 #include <poll.h>
+#include <stdlib.h>
+#include <string.h>
 #include <time.h>
+
+#include <algorithm>
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -256,7 +260,70 @@ X11ActivateWindow(SDL_Window* window, uint32 timestamp)
 }
 
 
+void
+X11SetStartupID(SDL_Window* window, const std::string& id)
+{
+	Target target;
+	if (!GetTarget(window, &target) || id.empty())
+		return;
+	XChangeProperty(target.display, target.window,
+		XInternAtom(target.display, "_NET_STARTUP_ID", False),
+		XInternAtom(target.display, "UTF8_STRING", False), 8, PropModeReplace,
+		(const unsigned char*)id.data(), (int)id.size());
+}
+
+
+void
+X11CompleteStartup(SDL_Window* window, const std::string& id)
+{
+	Target target;
+	if (!GetTarget(window, &target) || id.empty())
+		return;
+
+	// A value with a space, a quote or a backslash in it is quoted.
+	std::string value;
+	bool quoted = id.find_first_of(" \"\\") != std::string::npos;
+	for (char c : id) {
+		if (quoted && (c == '"' || c == '\\'))
+			value += '\\';
+		value += c;
+	}
+	if (quoted)
+		value = "\"" + value + "\"";
+	std::string text = "remove: ID=" + value;
+	// The message goes in pieces of 20 bytes, the last ending in a NUL.
+	text += '\0';
+
+	Atom begin = XInternAtom(target.display, "_NET_STARTUP_INFO_BEGIN", False);
+	Atom more = XInternAtom(target.display, "_NET_STARTUP_INFO", False);
+	for (size_t offset = 0; offset < text.size(); offset += 20) {
+		XEvent event = {};
+		event.xclient.type = ClientMessage;
+		event.xclient.window = target.window;
+		event.xclient.message_type = offset == 0 ? begin : more;
+		event.xclient.format = 8;
+		memcpy(event.xclient.data.b, text.data() + offset,
+			std::min<size_t>(20, text.size() - offset));
+		XSendEvent(target.display, target.root, False, PropertyChangeMask,
+			&event);
+	}
+	XFlush(target.display);
+}
+
+
 #else	// SDL_VIDEO_DRIVER_X11
+
+
+void
+X11SetStartupID(SDL_Window* /*window*/, const std::string& /*id*/)
+{
+}
+
+
+void
+X11CompleteStartup(SDL_Window* /*window*/, const std::string& /*id*/)
+{
+}
 
 
 bool
@@ -280,6 +347,24 @@ X11ActivateWindow(SDL_Window* /*window*/, uint32 /*timestamp*/)
 
 
 #endif	// SDL_VIDEO_DRIVER_X11
+
+
+uint32
+StartupTime(const std::string& id)
+{
+	size_t at = id.rfind("_TIME");
+	if (at == std::string::npos)
+		return 0;
+	const char* digits = id.c_str() + at + 5;
+	if (*digits < '0' || *digits > '9')
+		return 0;
+	char* end = NULL;
+	unsigned long long time = strtoull(digits, &end, 10);
+	// A time is 32 bits and ends the id.
+	if (*end != '\0' || time > 0xffffffffULL)
+		return 0;
+	return (uint32)time;
+}
 
 
 }	// namespace BPrivate

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -38,6 +39,10 @@ const uint32 kSingleLaunch = 0x0;
 // Rounds of "bind, else ask the holder" before giving up on the lock; a
 // holder that dies between the two steps costs one round.
 const int32 kLockAttempts = 5;
+
+// A startup notification id longer than this is not passed on; launchers
+// make ids of a few dozen characters.
+const size_t kMaxStartupID = 256;
 
 
 struct ExecutableIdentity {
@@ -178,8 +183,9 @@ AppIdentity::_Receive()
 		if ((entries[0].revents & POLLIN) == 0)
 			return;
 
-		int32 code = 0;
-		struct iovec vector = { &code, sizeof(code) };
+		// The request's code, then the startup id, if any.
+		char request[sizeof(int32) + kMaxStartupID];
+		struct iovec vector = { request, sizeof(request) };
 		union {
 			struct cmsghdr	header;
 			char			space[CMSG_SPACE(sizeof(struct ucred))];
@@ -204,8 +210,24 @@ AppIdentity::_Receive()
 				sameUser = credentials.uid == geteuid();
 			}
 		}
-		if (sameUser && got == (ssize_t)sizeof(code) && code == B_SILENT_RELAUNCH)
-			fHandler((uint32)code);
+		int32 code = 0;
+		if (!sameUser || got < (ssize_t)sizeof(code))
+			continue;
+		memcpy(&code, request, sizeof(code));
+		if (code != B_SILENT_RELAUNCH)
+			continue;
+		// Printable characters only, as the protocol's ids are; one cut
+		// short is no id.
+		std::string startupID;
+		if ((message.msg_flags & MSG_TRUNC) == 0)
+			startupID.assign(request + sizeof(code), got - sizeof(code));
+		for (char c : startupID) {
+			if ((unsigned char)c <= ' ' || (unsigned char)c >= 0x7f) {
+				startupID.clear();
+				break;
+			}
+		}
+		fHandler((uint32)code, startupID);
 	}
 }
 
@@ -284,11 +306,19 @@ check_app_identity_of(const char* executable, const char* signature,
 		SocketDescriptor sender = open_datagram_socket();
 		if (!sender.IsValid())
 			break;
+		// The startup id goes along: it says when the user asked, which
+		// the running one needs to come forward under a window manager
+		// that keeps windows from stealing the focus.
 		int32 code = B_SILENT_RELAUNCH;
-		ssize_t sent = sendto(sender.Get(), &code, sizeof(code), MSG_DONTWAIT,
-			(const struct sockaddr*)&address.address, address.length);
+		std::string request((const char*)&code, sizeof(code));
+		const char* startupID = getenv("DESKTOP_STARTUP_ID");
+		if (startupID != NULL && strlen(startupID) <= kMaxStartupID)
+			request += startupID;
+		ssize_t sent = sendto(sender.Get(), request.data(), request.size(),
+			MSG_DONTWAIT, (const struct sockaddr*)&address.address,
+			address.length);
 		// A holder too busy to take the request is still running.
-		if (sent == (ssize_t)sizeof(code) || errno == EAGAIN)
+		if (sent == (ssize_t)request.size() || errno == EAGAIN)
 			return B_ALREADY_RUNNING;
 		if (errno != ECONNREFUSED)
 			break;

@@ -283,10 +283,17 @@ BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 
 		case B_SILENT_RELAUNCH:
 		{
-			// Another start gave way to this one: bring the window forward.
+			// Another start gave way to this one: bring the window forward,
+			// as of when the user asked for that start.
 			BMessenger window = BPrivate::LooperPrivate::WindowMessengerAt(0);
+			BMessage activate(BPrivate::kMsgActivateWindow);
+			const char* startupID;
+			if (message->FindString(BPrivate::kStartupIDField, &startupID)
+					== B_OK) {
+				activate.AddString(BPrivate::kStartupIDField, startupID);
+			}
 			if (window.IsValid())
-				window.SendMessage(BPrivate::kMsgActivateWindow);
+				window.SendMessage(&activate);
 			break;
 		}
 
@@ -358,7 +365,14 @@ BApplication::_Init(const char* signature, status_t* error)
 		// one that gives way has told the running one to come forward and
 		// ends here, before it opens any window.
 		if (BPrivate::check_app_identity(fSignature.c_str(),
-				[this](uint32 what) { PostMessage(what); }, fIdentity)
+				[this](uint32 what, const std::string& startupID) {
+					BMessage relaunch(what);
+					if (!startupID.empty()) {
+						relaunch.AddString(BPrivate::kStartupIDField,
+							startupID.c_str());
+					}
+					PostMessage(&relaunch);
+				}, fIdentity)
 				== B_ALREADY_RUNNING) {
 			exit(0);
 		}

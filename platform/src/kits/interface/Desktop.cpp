@@ -265,7 +265,14 @@ Desktop::WindowChanged(BWindow* window, BRect frame, bool visible)
 
 
 void
-Desktop::WindowActivated(BWindow* window)
+Desktop::WindowActivated(BWindow* window, const char* startupID)
+{
+	_Activate(window, startupID, true);
+}
+
+
+void
+Desktop::_Activate(BWindow* window, const char* startupID, bool tellHost)
 {
 	std::vector<BMessenger> deactivated;
 	BMessenger activated;
@@ -284,7 +291,12 @@ Desktop::WindowActivated(BWindow* window)
 	// Always told, even when it is in front already: a window that was
 	// just shown is in front before it knows it is active.
 	SendActivation(activated, true);
-	fBackend->ActivateWindow(id);
+	if (!tellHost)
+		return;
+	if (startupID != NULL)
+		fBackend->ActivateWindowForLaunch(id, startupID);
+	else
+		fBackend->ActivateWindow(id);
 }
 
 
@@ -523,7 +535,8 @@ Desktop::_Dispatch(const DisplayEvent& hostEvent, bool devicePixels)
 	}
 
 	if (activated != NULL) {
-		WindowActivated(activated);
+		// The host needs no telling of what it said itself.
+		_Activate(activated, NULL, event.kind != kWindowActivated);
 		if (event.kind == kWindowActivated)
 			return;
 	}

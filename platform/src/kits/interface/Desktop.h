@@ -57,7 +57,10 @@ public:
 			void				WindowStarted(BWindow* window);
 			void				WindowChanged(BWindow* window, BRect frame,
 									bool visible);
-			void				WindowActivated(BWindow* window);
+	// startupID: that of the start the user asked for that brings the
+	// window forward (see DisplayBackend::ActivateWindowForLaunch).
+			void				WindowActivated(BWindow* window,
+									const char* startupID = NULL);
 			bool				IsFront(const BWindow* window);
 
 			void				GetPointer(BPoint* screenWhere,
@@ -79,6 +82,9 @@ public:
 			void				DispatchDriverEvent(const DisplayEvent& event);
 
 private:
+			void				_Activate(BWindow* window,
+									const char* startupID, bool tellHost);
+
 			struct WindowEntry {
 				BWindow*		window;
 				BMessenger		messenger;

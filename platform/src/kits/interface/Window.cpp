@@ -325,8 +325,14 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 			break;
 
 		case BPrivate::kMsgActivateWindow:
-			Activate(true);
+		{
+			// From a start that gave way, maybe with its startup id.
+			const char* startupID = NULL;
+			message->FindString(BPrivate::kStartupIDField, &startupID);
+			if (!IsHidden())
+				Desktop::Default().WindowActivated(this, startupID);
 			break;
+		}
 
 		case B_WINDOW_ACTIVATED:
 		{
