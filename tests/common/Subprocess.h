@@ -74,7 +74,7 @@ public:
 	~Subprocess()
 	{
 		if (Running()) {
-			kill(fPid, SIGKILL);
+			_KillGroup();
 			_Reap(5000);
 		}
 		_CloseStreams();
@@ -142,6 +142,9 @@ public:
 		pid_t parent = getpid();
 		fPid = fork();
 		if (fPid == 0) {
+			// A group of its own, so that whatever it starts in turn (a
+			// window manager's autostart, say) is killed with it.
+			setpgid(0, 0);
 			prctl(PR_SET_PDEATHSIG, SIGKILL);
 			// The parent may have gone before the line above took effect.
 			if (getppid() != parent)
@@ -168,6 +171,11 @@ public:
 			close(outputPipe[1]);
 		if (errorPipe[1] >= 0)
 			close(errorPipe[1]);
+		if (fPid > 0) {
+			// Also here, so that the group exists before any kill below
+			// whichever of the two runs first.
+			setpgid(fPid, fPid);
+		}
 		if (fPid < 0) {
 			if (outputPipe[0] >= 0)
 				close(outputPipe[0]);
@@ -246,7 +254,7 @@ public:
 			return fStatus;
 		if (mode == kKeepRunning)
 			return -1;
-		kill(fPid, SIGKILL);
+		_KillGroup();
 		_Reap(5000);
 		return -1;
 	}
@@ -266,33 +274,50 @@ public:
 	const std::string&	Output() const { return fCollected; }
 
 private:
-	// Reads one chunk from fd into to; false, and the fd closed at its end,
-	// when nothing came before the deadline or the stream ended.
+	// Reads one chunk from fd (the output or the error pipe) into to; false,
+	// and the fd closed at its end, when nothing came before the deadline or
+	// the stream ended. The other pipe is drained meanwhile, so a child
+	// that writes much to one while a test waits on the other never stalls
+	// on a full pipe.
 	bool _Fill(int& fd, std::string& to, int64_t deadline)
 	{
+		const bool isOutput = &fd == &fOutput;
+		int& other = isOutput ? fError : fOutput;
+		std::string& otherTo = isOutput ? fErrors : fCollected;
 		while (fd >= 0) {
 			int64_t left = deadline - NowMs();
 			if (left <= 0)
 				return false;
-			struct pollfd waitFor = { fd, POLLIN, 0 };
-			int ready = poll(&waitFor, 1, (int)std::min<int64_t>(left, 1 << 30));
+			struct pollfd waitFor[2] = { { fd, POLLIN, 0 }, { other, POLLIN, 0 } };
+			int ready = poll(waitFor, other >= 0 ? 2 : 1,
+				(int)std::min<int64_t>(left, 1 << 30));
 			if (ready < 0 && errno == EINTR)
 				continue;
 			if (ready <= 0)
 				return false;
-			char chunk[1024];
-			ssize_t got = read(fd, chunk, sizeof(chunk));
-			if (got < 0 && errno == EINTR)
-				continue;
-			if (got <= 0) {
-				close(fd);
-				fd = -1;
-				return false;
-			}
-			to.append(chunk, got);
-			return true;
+			if (other >= 0 && waitFor[1].revents != 0)
+				_ReadChunk(other, otherTo);
+			if (waitFor[0].revents != 0)
+				return _ReadChunk(fd, to);
 		}
 		return false;
+	}
+
+	// One read; false, and fd closed, at the end of the stream.
+	static bool _ReadChunk(int& fd, std::string& to)
+	{
+		char chunk[4096];
+		ssize_t got;
+		do {
+			got = read(fd, chunk, sizeof(chunk));
+		} while (got < 0 && errno == EINTR);
+		if (got <= 0) {
+			close(fd);
+			fd = -1;
+			return false;
+		}
+		to.append(chunk, got);
+		return true;
 	}
 
 	// Collects the child's status once it has ended, waiting at most until
@@ -333,6 +358,13 @@ private:
 			}
 			usleep(2000);
 		}
+	}
+
+	// The child and everything it started that is still in its group.
+	void _KillGroup()
+	{
+		if (kill(-fPid, SIGKILL) != 0)
+			kill(fPid, SIGKILL);
 	}
 
 	void _ClosePidFd()
