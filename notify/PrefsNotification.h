@@ -9,14 +9,14 @@
 #include <OS.h>
 
 
-// How long a notification waits for room in a full component queue before
-// it is given up.
-const bigtime_t kPrefsNotificationWait = 150000;
+// How long a notification waits for room in a full component queue: not
+// at all.
+const bigtime_t kPrefsNotificationWait = 0;
 
 
 // Writes kMsgPrefsChanged, without data, to the component's port when one
 // exists; does nothing otherwise. Looks the port up on every call, reports
-// nothing and never blocks for longer than kPrefsNotificationWait.
+// nothing, and gives up at once when the port's queue is full.
 void NotifyPrefsChanged();
 
 

@@ -1,18 +1,29 @@
 // SPDX-License-Identifier: MIT
 /*
  * The change notification against a component in another process: one bare
- * 'tvPC' per call, nothing without a port, id 0 is a port, and a full queue
- * costs a bounded wait, never a hang.
+ * 'tvPC' per call, nothing without a port, id 0 is a port; a table of
+ * faults (a component stopped, killed, restarted, sent datagrams that are
+ * no messages) in which the notification never waits and only messages
+ * arrive; and another user's port of the same name, never notified.
  */
 
 
 #include <OS.h>
 
+#include <errno.h>
+#include <pwd.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +75,7 @@ run_component(LinePipe& parent, port_id wantedID, int32 capacity, bool reads)
 
 
 class NotificationTest : public ::testing::Test {
-protected:
+public:
 	port_id StartComponent(port_id wantedID = -1, int32 capacity = 16,
 		bool reads = true)
 	{
@@ -90,6 +101,8 @@ protected:
 		EXPECT_EQ(fComponent.Wait(), 0);
 		return lines;
 	}
+
+	ChildProcess& Component() { return fComponent; }
 
 	ChildProcess fComponent;
 };
@@ -132,20 +145,224 @@ TEST_F(NotificationTest, PortIdZeroCountsAsFound)
 }
 
 
-TEST_F(NotificationTest, FullQueueCostsABoundedWait)
-{
-	port_id port = StartComponent(-1, 1, false);
-	ASSERT_GE(port, 0);
-	status_t status = B_OK;
-	for (int i = 0; i < 100 && status == B_OK; i++)
-		status = write_port_etc(port, kStopCode, NULL, 0, B_RELATIVE_TIMEOUT, 20000);
-	ASSERT_EQ(status, B_TIMED_OUT);
+// #pragma mark - Faults
 
-	// Far more than the wait, but a hang fails instead of stalling the run.
-	auto notification = std::async(std::launch::async, [] { NotifyPrefsChanged(); });
-	EXPECT_EQ(notification.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-	fComponent.Pipe().WriteLine("done");
-	EXPECT_EQ(fComponent.Wait(), 0);
+
+// The notification never waits: the calling thread does not sleep once
+// (no voluntary context switch), whatever state the component is in.
+long
+voluntary_switches()
+{
+	struct rusage usage;
+	getrusage(RUSAGE_THREAD, &usage);
+	return usage.ru_nvcsw;
+}
+
+
+long
+switches_of_a_notification()
+{
+	auto notification = std::async(std::launch::async, [] {
+		long before = voluntary_switches();
+		NotifyPrefsChanged();
+		return voluntary_switches() - before;
+	});
+	// A hang fails instead of stalling the run.
+	if (notification.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+		return -1;
+	return notification.get();
+}
+
+
+// Writes to the port until writes have to wait: both the port's queue and
+// the socket under it are full.
+void
+fill(port_id port)
+{
+	status_t status = B_OK;
+	for (int i = 0; i < 10000 && status == B_OK; i++)
+		status = write_port_etc(port, kStopCode, NULL, 0, B_RELATIVE_TIMEOUT, 20000);
+	EXPECT_EQ(status, B_TIMED_OUT);
+}
+
+
+// A raw datagram to the component's socket, as any process of the user
+// could send it.
+void
+send_raw(port_id port, const std::vector<uint8>& datagram)
+{
+	BPrivate::SocketDescriptor socket = BPrivate::open_datagram_socket();
+	int size = (int)datagram.size() + 64 * 1024;
+	setsockopt(socket.Get(), SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+	BPrivate::PortAddress address = BPrivate::port_receive_address(port);
+	ASSERT_EQ(sendto(socket.Get(), datagram.data(), datagram.size(), 0,
+		(const struct sockaddr*)&address.address, address.length),
+		(ssize_t)datagram.size()) << strerror(errno);
+}
+
+
+std::vector<uint8>
+datagram_of(int32 code, size_t payload)
+{
+	std::vector<uint8> datagram(sizeof(code) + payload, 'p');
+	memcpy(datagram.data(), &code, sizeof(code));
+	return datagram;
+}
+
+
+struct Fault {
+	const char*							name;
+	std::function<void(NotificationTest&)>	run;
+};
+
+
+class NotificationFaultTest : public NotificationTest,
+	public ::testing::WithParamInterface<Fault> {
+};
+
+
+const Fault kFaults[] = {
+	{ "component stopped with a full port", [](NotificationTest& test) {
+		port_id port = test.StartComponent(-1, 4);
+		ASSERT_GE(port, 0);
+		test.Component().Kill(SIGSTOP);
+		fill(port);
+		EXPECT_EQ(switches_of_a_notification(), 0);
+		test.Component().Kill(SIGKILL);
+		EXPECT_EQ(test.Component().Wait(), 128 + SIGKILL);
+	} },
+	{ "component that stopped reading, with a full port", [](NotificationTest& test) {
+		port_id port = test.StartComponent(-1, 4, false);
+		ASSERT_GE(port, 0);
+		fill(port);
+		EXPECT_EQ(switches_of_a_notification(), 0);
+		test.Component().Pipe().WriteLine("done");
+		EXPECT_EQ(test.Component().Wait(), 0);
+	} },
+	{ "component killed", [](NotificationTest& test) {
+		ASSERT_GE(test.StartComponent(), 0);
+		test.Component().Kill(SIGKILL);
+		EXPECT_EQ(test.Component().Wait(), 128 + SIGKILL);
+		EXPECT_EQ(switches_of_a_notification(), 0);
+		EXPECT_EQ(find_port(kPrefsPortName), B_NAME_NOT_FOUND);
+	} },
+	{ "component killed and started again", [](NotificationTest& test) {
+		port_id first = test.StartComponent();
+		ASSERT_GE(first, 0);
+		test.Component().Kill(SIGKILL);
+		EXPECT_EQ(test.Component().Wait(), 128 + SIGKILL);
+		// The dead one's socket is replaced: the new one has its id.
+		EXPECT_EQ(test.StartComponent(), first);
+		NotifyPrefsChanged();
+		EXPECT_EQ(test.StopComponent(first), std::vector<std::string>{ "74765043 0" });
+	} },
+	{ "datagram longer than a message", [](NotificationTest& test) {
+		port_id port = test.StartComponent();
+		ASSERT_GE(port, 0);
+		// Refused whole, not cut to size: the next message is the next one.
+		send_raw(port, datagram_of('huge', 300000));
+		send_raw(port, datagram_of('huge', BPrivate::kMaxPortMessageSize + 1));
+		NotifyPrefsChanged();
+		EXPECT_EQ(test.StopComponent(port), std::vector<std::string>{ "74765043 0" });
+	} },
+	{ "datagram shorter than a code", [](NotificationTest& test) {
+		port_id port = test.StartComponent();
+		ASSERT_GE(port, 0);
+		send_raw(port, { 't', 'v' });
+		send_raw(port, {});
+		NotifyPrefsChanged();
+		EXPECT_EQ(test.StopComponent(port), std::vector<std::string>{ "74765043 0" });
+	} },
+	{ "largest message", [](NotificationTest& test) {
+		port_id port = test.StartComponent();
+		ASSERT_GE(port, 0);
+		send_raw(port, datagram_of('larg', BPrivate::kMaxPortMessageSize));
+		NotifyPrefsChanged();
+		EXPECT_EQ(test.StopComponent(port), std::vector<std::string>({ "6c617267 16",
+			"74765043 0" }));
+	} },
+};
+
+
+TEST_P(NotificationFaultTest, ChangesStayFastAndOnlyMessagesArrive)
+{
+	GetParam().run(*this);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Faults, NotificationFaultTest, ::testing::ValuesIn(kFaults),
+	[](const ::testing::TestParamInfo<Fault>& info) {
+		std::string name;
+		for (const char* c = info.param.name; *c != '\0'; c++)
+			name += isalnum((unsigned char)*c) ? *c : '_';
+		return name;
+	});
+
+
+// #pragma mark - Another user
+
+
+TEST_F(NotificationTest, AnotherUsersPortOfTheNameIsNeverNotified)
+{
+	struct passwd* nobody = getpwnam("nobody");
+	if (geteuid() != 0 || nobody == NULL)
+		GTEST_SKIP() << "needs root to become another user";
+	uid_t strangerID = nobody->pw_uid;
+	gid_t strangersGroup = nobody->pw_gid;
+
+	// The stranger's component is there first, under the same name space.
+	ChildProcess stranger;
+	ASSERT_TRUE(stranger.Start([=](LinePipe& parent) {
+		if (setgid(strangersGroup) != 0 || setuid(strangerID) != 0)
+			return 2;
+		port_id port = create_port(64, kPrefsPortName);
+		parent.WriteLine(port >= 0 ? "ready" : "no port");
+		std::string target;
+		if (!parent.ReadLine(target, 20000))
+			return 1;
+		// Floods our component's socket and its doorbell.
+		BPrivate::SocketDescriptor socket = BPrivate::open_datagram_socket();
+		int refused = 0;
+		for (const std::string& path : { target, target + "+" }) {
+			BPrivate::PortAddress address = {};
+			address.address.sun_family = AF_UNIX;
+			strncpy(address.address.sun_path, path.c_str(),
+				sizeof(address.address.sun_path) - 1);
+			address.length = sizeof(address.address);
+			int32 code = (int32)kMsgPrefsChanged;
+			for (int i = 0; i < 50000; i++) {
+				refused += sendto(socket.Get(), &code, sizeof(code),
+					MSG_DONTWAIT | MSG_NOSIGNAL, (const struct sockaddr*)&address.address,
+					address.length) < 0 && errno == EACCES;
+			}
+		}
+		parent.WriteLine("refused " + std::to_string(refused));
+		std::string line;
+		parent.ReadLine(line, 20000);
+		parent.WriteLine("got " + std::to_string(port_count(port)));
+		return 0;
+	}));
+	std::string line;
+	ASSERT_TRUE(stranger.Pipe().ReadLine(line));
+	ASSERT_EQ(line, "ready");
+
+	// Ours still gets its port, and is the one found.
+	port_id port = StartComponent();
+	ASSERT_GE(port, 0);
+	EXPECT_EQ(find_port(kPrefsPortName), port);
+	stranger.Pipe().WriteLine(BPrivate::port_receive_address(port).Path());
+	EXPECT_EQ(switches_of_a_notification(), 0);
+	ASSERT_TRUE(stranger.Pipe().ReadLine(line, 60000));
+	EXPECT_EQ(line, "refused 100000");
+	EXPECT_EQ(switches_of_a_notification(), 0);
+	NotifyPrefsChanged();
+
+	std::vector<std::string> expected(3, "74765043 0");
+	EXPECT_EQ(StopComponent(port), expected);
+	stranger.Pipe().WriteLine("count");
+	ASSERT_TRUE(stranger.Pipe().ReadLine(line));
+	EXPECT_EQ(line, "got 0");
+	EXPECT_EQ(stranger.Wait(), 0);
 }
 
 

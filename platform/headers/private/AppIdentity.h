@@ -52,6 +52,7 @@ private:
 			void				_Receive();
 
 			uint32				fLaunchFlags;
+			PortAddress			fLockAddress = {};
 			SocketDescriptor	fLock;
 			SocketDescriptor	fStopRead;
 			SocketDescriptor	fStopWrite;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 /*
  * How kernel ports travel between processes: every port is a Unix datagram
- * socket in the abstract name space, bound by the process that owns it, so
- * the port vanishes with its owner. The kernel's list of bound sockets
- * (/proc/net/unix) is the index of names. docs/ports.md has the whole
- * picture; this header is shared by the kernel kit, its tests, the
- * benchmarks and tools/component.
+ * socket bound in a directory that only its user can enter, so the kernel
+ * itself keeps every other user from finding, taking or writing to it. The
+ * socket dies with the process that owns it; the file it leaves behind is
+ * recognised as dead and replaced. docs/ports.md has the whole picture;
+ * this header is shared by the kernel kit, the application kit's launch
+ * lock, tests and fuzz targets.
  */
 #ifndef _PORT_TRANSPORT_H
 #define _PORT_TRANSPORT_H
@@ -17,7 +18,6 @@
 #include <sys/un.h>
 
 #include <string>
-#include <vector>
 
 
 namespace BPrivate {
@@ -32,10 +32,12 @@ static const size_t kMaxPortMessageSize = 256 * 1024;
 static const int32 kMaxPortCapacity = 4096;
 
 
-// A socket address in the abstract name space.
+// A socket address: a path inside the private directory.
 struct PortAddress {
 	struct sockaddr_un	address;
 	socklen_t			length;
+
+	const char*			Path() const { return address.sun_path; }
 };
 
 
@@ -65,53 +67,53 @@ private:
 // A new datagram socket, close-on-exec; invalid on failure (errno set).
 SocketDescriptor open_datagram_socket();
 
-// The name space every address starts with: "libbe/u<uid>" for the user, or
-// the one LIBBE_PORT_NAMESPACE names. The user is the effective one at the
-// first call (or the first after a fork).
-const std::string& port_namespace();
 
-// Port names as they appear inside addresses: cut to the platform's 31
-// bytes, bytes that would break an address or a line of /proc/net/unix
-// percent-encoded, and a hash in place of names that would make the address
-// too long. Equal names give equal forms.
-std::string encode_port_name(const char* name);
-std::string decode_port_name(const std::string& encoded);
+// #pragma mark - The private directory
 
-// Where the port's messages go.
+
+/*!	The directory of the effective user's sockets: $XDG_RUNTIME_DIR/libbe
+	when that variable names a directory (and the path is short enough for
+	socket addresses), else /tmp/libbe-<uid>. It is made with mode 0700 when
+	missing and used only while lstat() shows a directory, not a link, owned
+	by the user, with mode 0700. B_OK and its path; otherwise
+	B_NOT_ALLOWED, after one line on stderr (once per process) that says
+	what is wrong with it. Looked at once per process (again after fork()).
+*/
+status_t port_directory(std::string* path = NULL);
+
+// Every port of the current name space (LIBBE_PORT_NAMESPACE, or the
+// user's default) has entries in the directory that start with this tag:
+// a keyed hash of the name space, so the paths the kernel shows every user
+// in /proc/net/unix tell nothing about it. Empty without a directory.
+std::string port_namespace_tag();
+
+// Where the port's messages go. An empty path (length 0) without a
+// directory.
 PortAddress port_receive_address(port_id id);
-// Announces name, owner and capacity of a port, so find_port() and
-// get_port_info() can see them in /proc/net/unix.
-PortAddress port_marker_address(port_id id, team_id team, int32 capacity,
-	const std::string& encodedName);
-// Held by the port that got its name's home id (see port_home_id()).
-PortAddress port_home_address(const std::string& encodedName);
 
-// The id a port tries first: derived from its name alone, so find_port() can
-// confirm a port by one connect() instead of reading the socket list.
-port_id port_home_id(const std::string& encodedName);
+// The launch lock of an application: the socket a running instance binds
+// and later starts send B_SILENT_RELAUNCH to. The key says what is
+// launched once (an executable file, a signature).
+PortAddress launch_lock_address(const std::string& key);
 
-// True when a socket is bound at the address. Sends nothing.
+// True when a live socket is bound at the address. Sends nothing.
 bool probe_address(const PortAddress& address);
 
-// The calling thread's client socket: unbound, kept for probes and small
-// sends, closed when the thread ends; -1 when none can be made.
-int thread_client_socket();
-// In a child made by fork(): the child's client socket would be the
-// parent's, and the child may go on as another user; both are made anew.
+/*!	Binds the socket at the address. A socket file whose owner has died is
+	recognised and replaced, under the directory's lock, so that of many
+	processes meeting one dead socket exactly one takes its place. Returns
+	B_OK, B_NAME_IN_USE when a live socket holds the address, or another
+	error.
+*/
+status_t bind_replacing_dead(int fd, const PortAddress& address);
+
+// Removes the socket file of a socket of ours that is still open, so that
+// nothing is left once it closes.
+void unlink_address(const PortAddress& address);
+
+// Forgets what the process learnt about its user and directory: in a child
+// made by fork(), which may go on as another user.
 void forget_after_fork();
-
-
-// What a port's marker tells about it.
-struct PortMarker {
-	port_id		id;
-	team_id		team;
-	int32		capacity;
-	std::string	encodedName;
-};
-
-// Every port of the current name space, read from the kernel's socket
-// list; false when the list cannot be read.
-bool list_port_markers(std::vector<PortMarker>& markers);
 
 
 // Creates a port under the given id instead of a chosen one: B_NAME_IN_USE

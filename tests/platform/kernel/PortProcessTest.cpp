@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 /*
  * Ports between two real processes: delivery, a dead owner, a full queue,
- * foreign users, and descriptors.
+ * and descriptors.
  */
 
 
 #include <OS.h>
 
 #include <dirent.h>
-#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -139,9 +138,10 @@ TEST(PortProcessTest, KilledOwnerTakesThePortAlong)
 	EXPECT_EQ(write_port(port, 1, NULL, 0), B_BAD_PORT_ID);
 	port_info info;
 	EXPECT_EQ(get_port_info(port, &info), B_BAD_PORT_ID);
-	// Nothing stale is in the way of a new owner.
+	// Nothing stale is in the way of a new owner: the dead socket at the
+	// name's home id is replaced.
 	port_id again = create_port(4, "doomed port");
-	EXPECT_GE(again, 0);
+	EXPECT_EQ(again, port);
 	EXPECT_EQ(find_port("doomed port"), again);
 	delete_port(again);
 }
@@ -197,48 +197,6 @@ TEST(PortProcessTest, OwnerDeathReleasesABlockedWriter)
 	child.Kill(SIGKILL);
 	ASSERT_EQ(writer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 	EXPECT_EQ(writer.get(), B_BAD_PORT_ID);
-}
-
-
-TEST(PortProcessTest, MessagesOfOtherUsersAreDropped)
-{
-	if (geteuid() != 0)
-		GTEST_SKIP() << "needs root to become another user";
-	struct passwd* nobody = getpwnam("nobody");
-	if (nobody == NULL)
-		GTEST_SKIP() << "no user \"nobody\"";
-
-	// The stranger must see our ports to be able to try.
-	setenv("LIBBE_PORT_NAMESPACE", "kernel-test-users", 0);
-	port_id port = create_port(4, "guarded port");
-	ASSERT_GE(port, 0);
-	uid_t stranger = nobody->pw_uid;
-	ChildProcess child;
-	ASSERT_TRUE(child.Start([=](LinePipe& parent) {
-		if (setgid(nobody->pw_gid) != 0 || setuid(stranger) != 0)
-			return 2;
-		status_t status = write_port(port, 666, "evil", 4);
-		parent.WriteLine(status == B_OK ? "sent" : "failed");
-		return 0;
-	}));
-	std::string line;
-	ASSERT_TRUE(child.Pipe().ReadLine(line));
-	EXPECT_EQ(line, "sent");
-	EXPECT_EQ(child.Wait(), 0);
-
-	// A message of our own, sent after the stranger's, is the only one.
-	ChildProcess friendly;
-	ASSERT_TRUE(friendly.Start([=](LinePipe&) {
-		return write_port(port, 7, "ok", 2) == B_OK ? 0 : 1;
-	}));
-	EXPECT_EQ(friendly.Wait(), 0);
-	int32 code = 0;
-	char buffer[8];
-	EXPECT_EQ(read_port_etc(port, &code, buffer, sizeof(buffer), B_RELATIVE_TIMEOUT,
-		5000000), 2);
-	EXPECT_EQ(code, 7);
-	EXPECT_EQ(port_count(port), 0);
-	delete_port(port);
 }
 
 

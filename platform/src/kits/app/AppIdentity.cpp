@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 /*
- * The launch lock is an abstract Unix datagram socket bound under the port
- * name space: binding is atomic, so of two simultaneous starts exactly one
- * wins, and the kernel releases the name when its process dies, so a crash
- * leaves nothing stale behind. The same socket receives the relaunch
+ * The launch lock is a Unix datagram socket bound in the user's private
+ * directory, beside the ports (PortTransport.h): binding is atomic, so of
+ * two simultaneous starts exactly one wins, and nobody but the user can
+ * bind there or send to it, so a socket found there is a running instance
+ * of the user's own. The socket a killed instance leaves is recognised as
+ * dead and replaced under the directory's lock, so that of many starts
+ * meeting it exactly one goes on. The same socket receives the relaunch
  * requests of later starts.
  */
 #include <AppIdentity.h>
@@ -100,20 +103,6 @@ signature_hash(const char* signature)
 }
 
 
-PortAddress
-lock_address(const std::string& key)
-{
-	PortAddress result;
-	memset(&result.address, 0, sizeof(result.address));
-	result.address.sun_family = AF_UNIX;
-	std::string name = port_namespace() + "/app/" + key;
-	size_t length = std::min(name.size(), sizeof(result.address.sun_path) - 1);
-	memcpy(result.address.sun_path + 1, name.data(), length);
-	result.length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + 1 + length);
-	return result;
-}
-
-
 void
 note(FILE* diagnostics, const char* executable, const std::string& text)
 {
@@ -140,6 +129,10 @@ AppIdentity::~AppIdentity()
 			;
 		wait_for_thread(fListener, NULL);
 	}
+	// While the socket is still open: a closed one's name may be someone
+	// else's by now.
+	if (fLock.IsValid())
+		unlink_address(fLockAddress);
 }
 
 
@@ -183,35 +176,13 @@ AppIdentity::_Receive()
 		if ((entries[0].revents & POLLIN) == 0)
 			return;
 
-		// The request's code, then the startup id, if any.
+		// The request's code, then the startup id, if any. Only the user's
+		// own starts can reach the socket: the directory lets nobody else
+		// send to it.
 		char request[sizeof(int32) + kMaxStartupID];
-		struct iovec vector = { request, sizeof(request) };
-		union {
-			struct cmsghdr	header;
-			char			space[CMSG_SPACE(sizeof(struct ucred))];
-		} control;
-		struct msghdr message = {};
-		message.msg_iov = &vector;
-		message.msg_iovlen = 1;
-		message.msg_control = &control;
-		message.msg_controllen = sizeof(control);
-		ssize_t got = recvmsg(fLock.Get(), &message, MSG_DONTWAIT);
-		if (got < 0)
-			continue;
-
-		// Only starts by the same user may bring the application forward.
-		bool sameUser = false;
-		for (struct cmsghdr* header = CMSG_FIRSTHDR(&message); header != NULL;
-				header = CMSG_NXTHDR(&message, header)) {
-			if (header->cmsg_level == SOL_SOCKET
-				&& header->cmsg_type == SCM_CREDENTIALS) {
-				struct ucred credentials;
-				memcpy(&credentials, CMSG_DATA(header), sizeof(credentials));
-				sameUser = credentials.uid == geteuid();
-			}
-		}
+		ssize_t got = recv(fLock.Get(), request, sizeof(request), MSG_DONTWAIT | MSG_TRUNC);
 		int32 code = 0;
-		if (!sameUser || got < (ssize_t)sizeof(code))
+		if (got < (ssize_t)sizeof(code))
 			continue;
 		memcpy(&code, request, sizeof(code));
 		if (code != B_SILENT_RELAUNCH)
@@ -219,7 +190,7 @@ AppIdentity::_Receive()
 		// Printable characters only, as the protocol's ids are; one cut
 		// short is no id.
 		std::string startupID;
-		if ((message.msg_flags & MSG_TRUNC) == 0)
+		if (got <= (ssize_t)sizeof(request))
 			startupID.assign(request + sizeof(code), got - sizeof(code));
 		for (char c : startupID) {
 			if ((unsigned char)c <= ' ' || (unsigned char)c >= 0x7f) {
@@ -285,27 +256,41 @@ check_app_identity_of(const char* executable, const char* signature,
 		return B_OK;
 	}
 
-	PortAddress address = lock_address(key);
+	PortAddress address = launch_lock_address(key);
+	if (address.length == 0) {
+		// The private directory is not to be trusted, which has been said
+		// once already; the application runs, only not alone.
+		identity = std::move(result);
+		return B_OK;
+	}
+	int error = 0;
 	for (int32 attempt = 0; attempt < kLockAttempts; attempt++) {
 		SocketDescriptor lock = open_datagram_socket();
-		if (!lock.IsValid())
+		if (!lock.IsValid()) {
+			error = errno;
 			break;
-		if (bind(lock.Get(), (const struct sockaddr*)&address.address,
-				address.length) == 0) {
-			int on = 1;
-			setsockopt(lock.Get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof(on));
+		}
+		status_t bound = bind_replacing_dead(lock.Get(), address);
+		if (bound == B_OK) {
+			result->fLockAddress = address;
 			status_t status = result->_Listen(std::move(lock), handler);
 			if (status != B_OK)
 				note(diagnostics, executable, "cannot wait for relaunches");
 			identity = std::move(result);
 			return B_OK;
 		}
-		if (errno != EADDRINUSE)
+		if (bound != B_NAME_IN_USE) {
+			error = bound == B_NOT_ALLOWED ? EACCES : EIO;
 			break;
+		}
 
+		// A live socket of the user's own holds the lock: the running
+		// instance.
 		SocketDescriptor sender = open_datagram_socket();
-		if (!sender.IsValid())
+		if (!sender.IsValid()) {
+			error = errno;
 			break;
+		}
 		// The startup id goes along: it says when the user asked, which
 		// the running one needs to come forward under a window manager
 		// that keeps windows from stealing the focus.
@@ -315,19 +300,20 @@ check_app_identity_of(const char* executable, const char* signature,
 		if (startupID != NULL && strlen(startupID) <= kMaxStartupID)
 			request += startupID;
 		ssize_t sent = sendto(sender.Get(), request.data(), request.size(),
-			MSG_DONTWAIT, (const struct sockaddr*)&address.address,
+			MSG_DONTWAIT | MSG_NOSIGNAL, (const struct sockaddr*)&address.address,
 			address.length);
 		// A holder too busy to take the request is still running.
 		if (sent == (ssize_t)request.size() || errno == EAGAIN)
 			return B_ALREADY_RUNNING;
-		if (errno != ECONNREFUSED)
+		error = errno;
+		if (errno != ECONNREFUSED && errno != ENOENT)
 			break;
 		// The holder ended in between: its name is free again.
 	}
 
 	// Without a lock the application still runs, only not alone.
 	note(diagnostics, executable, std::string("cannot take the launch lock: ")
-		+ strerror(errno));
+		+ strerror(error));
 	identity = std::move(result);
 	return B_OK;
 }

@@ -2,21 +2,30 @@
 /*
  * The owner's side of a port.
  *
- * The kernel holds only a handful of datagrams per socket whatever the
- * port's capacity, so the owner keeps the real queue: a reader thread moves
- * datagrams from the socket into it while it has room and stops when it is
- * full. Writers in other processes then block in the kernel, which is the
- * platform's "a full port blocks its writers". Writers in this process put
- * their messages straight into the queue, so for them the capacity is exact.
+ * A reader that finds nothing queued takes the next datagram straight from
+ * the socket into its own buffer: one system call and one wake-up, as for
+ * a bare datagram. One thread at a time receives from the socket, so
+ * messages keep the order the kernel gives them.
  *
- * Every datagram carries the sender's credentials; the reader drops those of
- * other users, since abstract socket names are open to anyone on the host.
+ * The kernel holds only a handful of datagrams per socket whatever the
+ * port's capacity, so when a writer in another process finds the socket
+ * full it rings the port's doorbell, and the port's own thread (the mover)
+ * moves datagrams into the queue while it has room. Writers then block in
+ * the kernel only once the queue is full too, which is the platform's "a
+ * full port blocks its writers". Writers in this process put their
+ * messages straight into the queue, so for them the capacity is exact.
+ *
+ * Who may send is the private directory's business (PortTransport.cpp);
+ * the port checks only that a datagram is a message: a code, and at most
+ * kMaxPortMessageSize bytes after it. Descriptors passed along are closed
+ * by the kernel, since no control buffer is given to take them.
  */
 
 
 #include "LocalPort.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,40 +36,46 @@
 #include <ErrnoTranslation.h>
 #include <ThreadPrivate.h>
 
+#include "ClientSocket.h"
+#include "PortDirectory.h"
+
 
 namespace BPrivate {
 
 
-enum WaitResult {
-	kReady,
-	kWouldBlock,
-	kTimedOut
-};
+// One datagram as it comes: a code, the largest payload, and a byte more to
+// tell a datagram that is too long.
+static const size_t kScratchSize = kPortHeaderSize + kMaxPortMessageSize + 1;
+
+// The kernel keeps a socket's receive timeout in scheduler ticks. Long waits
+// use it, rounded down to a step so that it rarely needs setting again (one
+// system call per read); what is left of the wait goes to ppoll(), which is
+// exact.
+static const bigtime_t kLongWait = 1000000;
+static const bigtime_t kTimeoutStep = 100000;
+
+// A datagram shorter than a code: it only wakes a reader asleep in recv().
+static const char kWakeUp = 'w';
 
 
-template<typename Predicate>
-static WaitResult
-wait_until(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
-	Deadline deadline, Predicate ready)
+static void
+wait_for_change(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+	Deadline deadline)
 {
-	if (ready())
-		return kReady;
 	if (deadline == B_INFINITE_TIMEOUT) {
-		condition.wait(lock, ready);
-		return kReady;
+		condition.wait(lock);
+		return;
 	}
-	if (deadline <= system_time())
-		return kWouldBlock;
 	// steady_clock is the monotonic clock system_time() reads.
 	std::chrono::steady_clock::time_point until{std::chrono::microseconds(deadline)};
-	return condition.wait_until(lock, until, ready) ? kReady : kTimedOut;
+	condition.wait_until(lock, until);
 }
 
 
-static status_t
-wait_error(WaitResult result)
+static bool
+has_passed(Deadline deadline)
 {
-	return result == kWouldBlock ? B_WOULD_BLOCK : B_TIMED_OUT;
+	return deadline != B_INFINITE_TIMEOUT && deadline <= system_time();
 }
 
 
@@ -70,9 +85,7 @@ wait_error(WaitResult result)
 LocalPort::LocalPort(port_id id, int32 capacity, const char* name)
 	:
 	fID(id),
-	fCapacity(capacity),
-	fUser(getuid()),
-	fEffectiveUser(geteuid())
+	fCapacity(capacity)
 {
 	size_t length = strnlen(name, B_OS_NAME_LENGTH - 1);
 	memcpy(fName, name, length);
@@ -93,51 +106,50 @@ LocalPort::Create(port_id id, int32 capacity, const char* name,
 	std::shared_ptr<LocalPort> created(new(std::nothrow) LocalPort(id, capacity, name));
 	if (!created)
 		return B_NO_MEMORY;
+	created->fScratch.reset(new(std::nothrow) uint8[kScratchSize]);
+	if (!created->fScratch)
+		return B_NO_MEMORY;
 
-	SocketDescriptor receiver = open_datagram_socket();
-	if (!receiver.IsValid())
+	created->fReceiver = open_datagram_socket();
+	created->fDoorbell = open_datagram_socket();
+	if (!created->fReceiver.IsValid() || !created->fDoorbell.IsValid())
 		return B_NO_MORE_PORTS;
-	// Before the bind, so that no datagram can arrive without credentials.
-	int on = 1;
-	if (setsockopt(receiver.Get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0)
-		return B_NO_MORE_PORTS;
-	PortAddress address = port_receive_address(id);
-	if (bind(receiver.Get(), (const struct sockaddr*)&address.address,
-			address.length) != 0) {
-		return errno == EADDRINUSE ? (status_t)B_NAME_IN_USE : (status_t)B_NO_MORE_PORTS;
-	}
+	created->fReceiverAddress = port_receive_address(id);
+	status_t status = bind_replacing_dead(created->fReceiver.Get(),
+		created->fReceiverAddress);
+	if (status != B_OK)
+		return status;
+	// From here on the entries are ours; should anything fail, the object
+	// takes them away again as it goes.
+	created->fReceiverEntry = receiver_entry(id);
+
+	std::string doorbell = doorbell_entry(id);
+	status = bind_replacing_dead(created->fDoorbell.Get(), entry_address(doorbell));
+	if (status != B_OK)
+		return status;
+	created->fDoorbellEntry = doorbell;
 
 	std::string encodedName = encode_port_name(created->fName);
-	SocketDescriptor marker = open_datagram_socket();
-	PortAddress markerAddress = port_marker_address(id, getpid(), capacity,
-		encodedName);
-	if (!marker.IsValid() || bind(marker.Get(),
-			(const struct sockaddr*)&markerAddress.address, markerAddress.length) != 0) {
+	std::string index = index_entry(id, getpid(), capacity, encodedName);
+	if (!link_entry(created->fReceiverEntry, index))
 		return B_NO_MORE_PORTS;
-	}
+	created->fIndexEntry = index;
 
-	SocketDescriptor home;
 	if (id == port_home_id(encodedName)) {
-		// Optional: without it find_port() falls back to the socket list.
-		home = open_datagram_socket();
-		PortAddress homeAddress = port_home_address(encodedName);
-		if (home.IsValid() && bind(home.Get(),
-				(const struct sockaddr*)&homeAddress.address, homeAddress.length) != 0) {
-			home.Reset();
-		}
+		// Optional: without it find_port() reads the index.
+		std::string home = home_entry(encodedName);
+		if (link_entry(created->fReceiverEntry, home))
+			created->fHomeEntry = home;
 	}
 
-	created->fReceiver = std::move(receiver);
-	created->fMarker = std::move(marker);
-	created->fHome = std::move(home);
-	LocalPort* reader = created.get();
+	LocalPort* mover = created.get();
 	std::string threadName = std::string("port>") + created->fName;
-	created->fReader = spawn_callable_thread(
-		[reader] { reader->_ReceiveLoop(); return B_OK; }, threadName.c_str(),
+	created->fMover = spawn_callable_thread(
+		[mover] { mover->_MoveWhenRung(); return B_OK; }, threadName.c_str(),
 		B_NORMAL_PRIORITY);
-	if (created->fReader < 0)
+	if (created->fMover < 0)
 		return B_NO_MORE_PORTS;
-	resume_thread(created->fReader);
+	resume_thread(created->fMover);
 	port = std::move(created);
 	return B_OK;
 }
@@ -156,20 +168,35 @@ LocalPort::Write(int32 code, const void* buffer, size_t size, Deadline deadline)
 	}
 
 	std::unique_lock<std::mutex> lock(fLock);
-	WaitResult result = wait_until(fNotFull, lock, deadline, [this] {
-		return fDeleted || fClosed || fQueue.size() < (size_t)fCapacity;
-	});
-	if (fDeleted || fClosed)
-		return B_BAD_PORT_ID;
-	if (result != kReady)
-		return wait_error(result);
+	bool waited = false;
+	for (;;) {
+		// What other processes sent before is still in the socket: it takes
+		// its places in the queue first.
+		if (!fDeleted && !fClosed && !fReceiving && fQueue.size() < (size_t)fCapacity) {
+			fReceiving = true;
+			_MoveWaiting(lock, false);
+			_ReleaseReceiving();
+		}
+		if (fDeleted || fClosed)
+			return B_BAD_PORT_ID;
+		if (fQueue.size() < (size_t)fCapacity)
+			break;
+		if (has_passed(deadline))
+			return waited ? B_TIMED_OUT : B_WOULD_BLOCK;
+		waited = true;
+		wait_for_change(fChanged, lock, deadline);
+	}
 	try {
 		fQueue.push_back(std::move(message));
 	} catch (const std::bad_alloc&) {
 		return B_NO_MEMORY;
 	}
 	fTotalCount++;
-	fNotEmpty.notify_all();
+	bool wake = fInKernel;
+	fChanged.notify_all();
+	lock.unlock();
+	if (wake)
+		_WakeReceiver();
 	return B_OK;
 }
 
@@ -178,22 +205,51 @@ ssize_t
 LocalPort::Read(int32* code, void* buffer, size_t size, Deadline deadline)
 {
 	std::unique_lock<std::mutex> lock(fLock);
-	status_t error;
-	if (!_WaitForMessage(lock, deadline, error))
-		return error;
+	bool waited = false;
+	for (;;) {
+		if (fDeleted)
+			return B_BAD_PORT_ID;
+		if (!fQueue.empty()) {
+			Message message = std::move(fQueue.front());
+			fQueue.pop_front();
+			fChanged.notify_all();
+			lock.unlock();
+			// What does not fit is lost, as on the platform.
+			size_t copied = std::min(size, message.data.size());
+			if (copied > 0)
+				memcpy(buffer, message.data.data(), copied);
+			if (code != NULL)
+				*code = message.code;
+			return (ssize_t)copied;
+		}
+		if (fClosed && fDrained)
+			return B_BAD_PORT_ID;
 
-	Message message = std::move(fQueue.front());
-	fQueue.pop_front();
-	fNotFull.notify_all();
-	lock.unlock();
-
-	// What does not fit is lost, as on the platform.
-	size_t copied = std::min(size, message.data.size());
-	if (copied > 0)
-		memcpy(buffer, message.data.data(), copied);
-	if (code != NULL)
-		*code = message.code;
-	return (ssize_t)copied;
+		status_t error;
+		if (!_TakeReceiving(lock, deadline, waited, error)) {
+			if (error != B_OK)
+				return error;
+			continue;
+		}
+		Delivery delivery;
+		delivery.code = code;
+		delivery.buffer = buffer;
+		delivery.size = size;
+		ReceiveResult result = _ReceiveOne(lock, deadline, waited, delivery);
+		_ReleaseReceiving();
+		switch (result) {
+			case kReceived:
+				return delivery.copied;
+			case kEmpty:
+				return waited ? B_TIMED_OUT : B_WOULD_BLOCK;
+			case kFailed:
+				return delivery.error;
+			default:
+				// A message of this process came, or the port closed: look
+				// again.
+				break;
+		}
+	}
 }
 
 
@@ -201,19 +257,46 @@ ssize_t
 LocalPort::BufferSize(Deadline deadline)
 {
 	std::unique_lock<std::mutex> lock(fLock);
-	status_t error;
-	if (!_WaitForMessage(lock, deadline, error))
-		return error;
-	return (ssize_t)fQueue.front().data.size();
+	bool waited = false;
+	for (;;) {
+		if (fDeleted)
+			return B_BAD_PORT_ID;
+		if (!fQueue.empty())
+			return (ssize_t)fQueue.front().data.size();
+		if (fClosed && fDrained)
+			return B_BAD_PORT_ID;
+
+		status_t error;
+		if (!_TakeReceiving(lock, deadline, waited, error)) {
+			if (error != B_OK)
+				return error;
+			continue;
+		}
+		// Into the queue: a write of this process must not get ahead of it
+		// before it is read.
+		Delivery delivery;
+		delivery.toQueue = true;
+		ReceiveResult result = _ReceiveOne(lock, deadline, waited, delivery);
+		_ReleaseReceiving();
+		if (result == kEmpty)
+			return waited ? B_TIMED_OUT : B_WOULD_BLOCK;
+		if (result == kFailed)
+			return delivery.error;
+	}
 }
 
 
 ssize_t
 LocalPort::Count()
 {
-	std::lock_guard<std::mutex> lock(fLock);
+	std::unique_lock<std::mutex> lock(fLock);
 	if (fDeleted)
 		return B_BAD_PORT_ID;
+	if (!fReceiving) {
+		fReceiving = true;
+		_MoveWaiting(lock, false);
+		_ReleaseReceiving();
+	}
 	return (ssize_t)fQueue.size();
 }
 
@@ -225,12 +308,13 @@ LocalPort::Close()
 	if (fDeleted || fClosed)
 		return B_BAD_PORT_ID;
 	fClosed = true;
-	// Senders get EPIPE from now on; what the kernel already holds can
-	// still be read, and the reader thread drains it regardless of the
-	// capacity, which also releases blocked senders.
+	// Writers get EPIPE from now on, and a reader asleep in recv() wakes.
+	// What the kernel already holds can still be read: the mover wakes and
+	// takes it into the queue regardless of the capacity, which also
+	// releases writers blocked on a full socket.
 	shutdown(fReceiver.Get(), SHUT_RD);
-	fNotFull.notify_all();
-	fNotEmpty.notify_all();
+	shutdown(fDoorbell.Get(), SHUT_RD);
+	fChanged.notify_all();
 	return B_OK;
 }
 
@@ -244,27 +328,32 @@ LocalPort::Delete()
 			return;
 		fDeleted = true;
 		fQueue.clear();
-		// Wakes the reader thread out of its recv().
+		_RemoveEntries();
+		// Wakes readers and the mover out of recv().
 		if (fReceiver.IsValid())
 			shutdown(fReceiver.Get(), SHUT_RDWR);
-		fMarker.Reset();
-		fHome.Reset();
-		fNotFull.notify_all();
-		fNotEmpty.notify_all();
+		if (fDoorbell.IsValid())
+			shutdown(fDoorbell.Get(), SHUT_RDWR);
+		fChanged.notify_all();
 	}
-	if (fReader >= 0)
-		wait_for_thread(fReader, NULL);
-	// Only now: closing earlier could hand the descriptor's number to
-	// someone else while the reader still uses it. Closing the last
-	// descriptor also sends ECONNREFUSED to writers blocked in the kernel.
-	fReceiver.Reset();
+	if (fMover >= 0)
+		wait_for_thread(fMover, NULL);
+	// The descriptors close with the object, once no reader can be inside
+	// recv() on them: closing earlier could hand their numbers to someone
+	// else. Closing the receiving socket releases writers blocked in the
+	// kernel with ECONNREFUSED.
 }
 
 
 void
 LocalPort::GetInfo(port_info* info)
 {
-	std::lock_guard<std::mutex> lock(fLock);
+	std::unique_lock<std::mutex> lock(fLock);
+	if (!fDeleted && !fReceiving) {
+		fReceiving = true;
+		_MoveWaiting(lock, false);
+		_ReleaseReceiving();
+	}
 	*info = port_info();
 	info->port = fID;
 	info->team = getpid();
@@ -276,152 +365,276 @@ LocalPort::GetInfo(port_info* info)
 
 
 void
+LocalPort::RemoveEntries()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	_RemoveEntries();
+}
+
+
+void
+LocalPort::_RemoveEntries()
+{
+	// The receiving socket's entry goes last: until it goes, nobody else can
+	// take the id and meet the others.
+	for (std::string* entry : { &fDoorbellEntry, &fIndexEntry, &fHomeEntry,
+			&fReceiverEntry }) {
+		if (entry->empty())
+			continue;
+		std::string path = entry_path(*entry);
+		if (!path.empty())
+			unlink(path.c_str());
+		// Once only: after this the name may be someone else's.
+		entry->clear();
+	}
+}
+
+
+void
 LocalPort::AbandonAfterFork()
 {
-	// The reader thread does not exist in the child, and a lock may have
-	// been held by some other thread of the parent at fork time: touch
-	// nothing but the child's own copies of the descriptors.
+	// The mover does not exist in the child, and a lock may have been held
+	// by some other thread of the parent at fork time: touch nothing but
+	// the child's own copies of the descriptors. The entries stay the
+	// parent's.
 	close(fReceiver.Release());
-	if (fMarker.IsValid())
-		close(fMarker.Release());
-	if (fHome.IsValid())
-		close(fHome.Release());
+	close(fDoorbell.Release());
 }
 
 
 // #pragma mark - private
 
 
+bool
+LocalPort::_TakeReceiving(std::unique_lock<std::mutex>& lock, Deadline deadline,
+	bool& waited, status_t& error)
+{
+	error = B_OK;
+	if (!fReceiving) {
+		fReceiving = true;
+		return true;
+	}
+	// Someone else takes the next datagram; wait for what it leaves.
+	if (has_passed(deadline)) {
+		error = waited ? B_TIMED_OUT : B_WOULD_BLOCK;
+		return false;
+	}
+	waited = true;
+	wait_for_change(fChanged, lock, deadline);
+	return false;
+}
+
+
 void
-LocalPort::_ReceiveLoop()
+LocalPort::_ReleaseReceiving()
 {
-	auto hasRoom = [this] {
-		return fDeleted || fClosed || fQueue.size() < (size_t)fCapacity;
-	};
+	fReceiving = false;
+	fChanged.notify_all();
+}
+
+
+LocalPort::ReceiveResult
+LocalPort::_ReceiveOne(std::unique_lock<std::mutex>& lock, Deadline deadline,
+	bool& waited, Delivery& delivery)
+{
 	for (;;) {
-		{
-			std::unique_lock<std::mutex> lock(fLock);
-			fNotFull.wait(lock, hasRoom);
-			if (fDeleted)
-				return;
-		}
+		fInKernel = true;
+		lock.unlock();
 
+		size_t length = 0;
+		ReceiveResult result = _ReceiveDatagram(deadline, waited, length, delivery.error);
 		Message message;
-		bool done = false;
-		if (!_ReceiveOne(message, done)) {
-			if (!done)
-				continue;
-			std::lock_guard<std::mutex> lock(fLock);
-			fDrained = true;
-			fNotEmpty.notify_all();
-			return;
+		if (result == kReceived) {
+			const uint8* datagram = fScratch.get();
+			int32 code;
+			memcpy(&code, datagram, sizeof(code));
+			size_t payload = length - kPortHeaderSize;
+			if (delivery.toQueue) {
+				message.code = code;
+				try {
+					message.data.assign(datagram + kPortHeaderSize, datagram + length);
+				} catch (const std::bad_alloc&) {
+					result = kSkipped;
+				}
+			} else {
+				size_t copied = std::min(delivery.size, payload);
+				if (copied > 0)
+					memcpy(delivery.buffer, datagram + kPortHeaderSize, copied);
+				if (delivery.code != NULL)
+					*delivery.code = code;
+				delivery.copied = (ssize_t)copied;
+			}
 		}
 
-		std::unique_lock<std::mutex> lock(fLock);
-		// A writer of this process may have taken the free place meanwhile.
-		fNotFull.wait(lock, hasRoom);
-		if (fDeleted)
-			return;
-		try {
-			fQueue.push_back(std::move(message));
-		} catch (const std::bad_alloc&) {
-			continue;
+		lock.lock();
+		fInKernel = false;
+		switch (result) {
+			case kReceived:
+				fTotalCount++;
+				if (delivery.toQueue) {
+					try {
+						fQueue.push_back(std::move(message));
+					} catch (const std::bad_alloc&) {
+						return kSkipped;
+					}
+					fChanged.notify_all();
+				}
+				return kReceived;
+			case kFailed:
+				return kFailed;
+			case kEnded:
+				// recv() gives 0 both for an empty datagram and once a shut
+				// down socket is empty; the port's state tells which.
+				if (fDeleted || fClosed) {
+					if (fClosed)
+						fDrained = true;
+					return kEnded;
+				}
+				break;
+			case kEmpty:
+				if (has_passed(deadline))
+					return kEmpty;
+				break;
+			case kSkipped:
+				break;
 		}
-		fTotalCount++;
-		fNotEmpty.notify_all();
+		if (!fQueue.empty() || fDeleted || fClosed)
+			return kSkipped;
 	}
 }
 
 
-bool
-LocalPort::_ReceiveOne(Message& message, bool& done)
-{
-	int fd = fReceiver.Get();
-	ssize_t length = recv(fd, NULL, 0, MSG_PEEK | MSG_TRUNC);
-	if (length < 0) {
-		done = errno != EINTR;
-		return false;
-	}
-	if (length == 0) {
-		// Either the socket was shut down and nothing is left, or someone
-		// sent an empty datagram, which is no message of ours.
-		{
-			std::lock_guard<std::mutex> lock(fLock);
-			if (fClosed || fDeleted) {
-				done = true;
-				return false;
-			}
-		}
-		recv(fd, NULL, 0, MSG_DONTWAIT);
-		return false;
-	}
-
-	std::vector<uint8> buffer;
-	try {
-		buffer.resize((size_t)length);
-	} catch (const std::bad_alloc&) {
-		recv(fd, NULL, 0, MSG_DONTWAIT);
-		return false;
-	}
-	struct iovec part = { buffer.data(), buffer.size() };
-	union {
-		struct cmsghdr	align;
-		char			data[CMSG_SPACE(sizeof(struct ucred))
-							+ CMSG_SPACE(16 * sizeof(int))];
-	} control;
-	struct msghdr header = {};
-	header.msg_iov = &part;
-	header.msg_iovlen = 1;
-	header.msg_control = control.data;
-	header.msg_controllen = sizeof(control.data);
-	ssize_t received = recvmsg(fd, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-	if (received < 0)
-		return false;
-
-	bool trusted = false;
-	for (struct cmsghdr* item = CMSG_FIRSTHDR(&header); item != NULL;
-			item = CMSG_NXTHDR(&header, item)) {
-		if (item->cmsg_level != SOL_SOCKET)
-			continue;
-		if (item->cmsg_type == SCM_CREDENTIALS) {
-			struct ucred credentials;
-			memcpy(&credentials, CMSG_DATA(item), sizeof(credentials));
-			trusted = credentials.uid == fUser || credentials.uid == fEffectiveUser;
-		} else if (item->cmsg_type == SCM_RIGHTS) {
-			// Nobody sends descriptors to a port; do not keep them open.
-			size_t count = (item->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-			for (size_t i = 0; i < count; i++) {
-				int passed;
-				memcpy(&passed, CMSG_DATA(item) + i * sizeof(int), sizeof(int));
-				close(passed);
-			}
-		}
-	}
-	if (!trusted || (size_t)received < kPortHeaderSize)
-		return false;
-
-	memcpy(&message.code, buffer.data(), kPortHeaderSize);
-	message.data.assign(buffer.begin() + kPortHeaderSize, buffer.begin() + received);
-	return true;
-}
-
-
-bool
-LocalPort::_WaitForMessage(std::unique_lock<std::mutex>& lock, Deadline deadline,
+LocalPort::ReceiveResult
+LocalPort::_ReceiveDatagram(Deadline deadline, bool& waited, size_t& length,
 	status_t& error)
 {
-	WaitResult result = wait_until(fNotEmpty, lock, deadline, [this] {
-		return fDeleted || !fQueue.empty() || (fClosed && fDrained);
-	});
-	if (fDeleted || (fQueue.empty() && fClosed && fDrained)) {
-		error = B_BAD_PORT_ID;
-		return false;
+	int fd = fReceiver.Get();
+	int flags = MSG_TRUNC;
+	if (deadline == B_INFINITE_TIMEOUT)
+		_SetReceiveTimeout(0);
+	else {
+		bigtime_t remaining = deadline - system_time();
+		if (remaining <= 0)
+			flags |= MSG_DONTWAIT;
+		else if (remaining >= kLongWait) {
+			_SetReceiveTimeout(remaining / kTimeoutStep * kTimeoutStep);
+			waited = true;
+		} else {
+			struct pollfd waitFor = { fd, POLLIN, 0 };
+			struct timespec limit = { (time_t)(remaining / 1000000),
+				(long)(remaining % 1000000) * 1000 };
+			int ready = ppoll(&waitFor, 1, &limit, NULL);
+			waited = true;
+			if (ready == 0)
+				return kEmpty;
+			if (ready < 0) {
+				if (errno == EINTR)
+					return kSkipped;
+				error = status_from_errno();
+				return kFailed;
+			}
+			flags |= MSG_DONTWAIT;
+		}
 	}
-	if (result != kReady) {
-		error = wait_error(result);
-		return false;
+
+	ssize_t received = recv(fd, fScratch.get(), kScratchSize, flags);
+	if (received < 0) {
+		if (errno == EAGAIN || errno == EWOULDBLOCK)
+			return kEmpty;
+		if (errno == EINTR)
+			return kSkipped;
+		error = status_from_errno();
+		return kFailed;
 	}
-	return true;
+	if (received == 0)
+		return kEnded;
+	// A datagram too long for a message is refused whole, not cut to size.
+	if ((size_t)received < kPortHeaderSize
+		|| (size_t)received > kPortHeaderSize + kMaxPortMessageSize) {
+		return kSkipped;
+	}
+	length = (size_t)received;
+	return kReceived;
+}
+
+
+void
+LocalPort::_MoveWaiting(std::unique_lock<std::mutex>& lock, bool waitForRoom)
+{
+	for (;;) {
+		if (fDeleted)
+			return;
+		if (!fClosed && fQueue.size() >= (size_t)fCapacity) {
+			if (!waitForRoom)
+				return;
+			fChanged.wait(lock);
+			continue;
+		}
+		Delivery delivery;
+		delivery.toQueue = true;
+		bool waited = false;
+		ReceiveResult result = _ReceiveOne(lock, 0, waited, delivery);
+		if (result != kReceived && result != kSkipped)
+			return;
+	}
+}
+
+
+void
+LocalPort::_SetReceiveTimeout(bigtime_t timeout)
+{
+	if (timeout == fReceiveTimeout)
+		return;
+	struct timeval value = { (time_t)(timeout / 1000000),
+		(suseconds_t)(timeout % 1000000) };
+	if (setsockopt(fReceiver.Get(), SOL_SOCKET, SO_RCVTIMEO, &value, sizeof(value)) == 0)
+		fReceiveTimeout = timeout;
+}
+
+
+void
+LocalPort::_WakeReceiver()
+{
+	int fd = ClientSocket::ForThread().FD();
+	if (fd < 0 || sendto(fd, &kWakeUp, sizeof(kWakeUp), MSG_DONTWAIT | MSG_NOSIGNAL,
+			(const struct sockaddr*)&fReceiverAddress.address,
+			fReceiverAddress.length) < 0) {
+		// The thread's socket may be held up by some stuck port.
+		SocketDescriptor own = open_datagram_socket();
+		if (own.IsValid()) {
+			sendto(own.Get(), &kWakeUp, sizeof(kWakeUp), MSG_DONTWAIT | MSG_NOSIGNAL,
+				(const struct sockaddr*)&fReceiverAddress.address,
+				fReceiverAddress.length);
+		}
+	}
+}
+
+
+void
+LocalPort::_MoveWhenRung()
+{
+	for (;;) {
+		char ring[16];
+		ssize_t got = recv(fDoorbell.Get(), ring, sizeof(ring), 0);
+		if (got < 0 && errno == EINTR)
+			continue;
+		bool broken = got < 0;
+		// Rings that came meanwhile ask for the same.
+		while (got > 0 && recv(fDoorbell.Get(), ring, sizeof(ring), MSG_DONTWAIT) > 0)
+			;
+
+		std::unique_lock<std::mutex> lock(fLock);
+		while (fReceiving && !fDeleted)
+			fChanged.wait(lock);
+		if (fDeleted)
+			return;
+		fReceiving = true;
+		_MoveWaiting(lock, true);
+		_ReleaseReceiving();
+		// After a close nothing more can come.
+		if (fClosed || broken)
+			return;
+	}
 }
 
 

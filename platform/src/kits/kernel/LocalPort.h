@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
- * A port owned by this process: its sockets, the queue of messages waiting
- * to be read, and the thread that moves datagrams from the socket into that
- * queue.
+ * A port owned by this process: its sockets, the messages taken off the
+ * socket but not yet read, and the thread that takes them off when writers
+ * find the socket full.
  */
 #ifndef _KERNEL_LOCAL_PORT_H
 #define _KERNEL_LOCAL_PORT_H
@@ -51,6 +51,9 @@ public:
 			void				Delete();
 			void				GetInfo(port_info* info);
 
+	// Removes the port's entries from the directory while its sockets are
+	// still open: at exit, so that nothing is left behind.
+			void				RemoveEntries();
 	// In a child made by fork(): gives up the sockets without touching
 	// anything a thread of the parent may have been holding.
 			void				AbandonAfterFork();
@@ -61,34 +64,68 @@ private:
 		std::vector<uint8>	data;
 	};
 
+	// Where a received message goes: straight into a reader's buffer, or
+	// into the queue.
+	struct Delivery {
+		int32*				code = NULL;
+		void*				buffer = NULL;
+		size_t				size = 0;
+		ssize_t				copied = 0;
+		bool				toQueue = false;
+		status_t			error = B_OK;
+	};
+
+	enum ReceiveResult {
+		kReceived,
+		kSkipped,		// no message: too short, too long, a wake-up
+		kEmpty,			// nothing came before the deadline
+		kEnded,			// recv() gave 0: an empty datagram, or the end
+		kFailed
+	};
+
 								LocalPort(port_id id, int32 capacity, const char* name);
 
-			void				_ReceiveLoop();
-			bool				_ReceiveOne(Message& message, bool& done);
-			bool				_WaitForMessage(std::unique_lock<std::mutex>& lock,
-									Deadline deadline, status_t& error);
-			bool				_IsGone() const { return fDeleted; }
+			bool				_TakeReceiving(std::unique_lock<std::mutex>& lock,
+									Deadline deadline, bool& waited, status_t& error);
+			void				_ReleaseReceiving();
+			ReceiveResult		_ReceiveOne(std::unique_lock<std::mutex>& lock,
+									Deadline deadline, bool& waited, Delivery& delivery);
+			ReceiveResult		_ReceiveDatagram(Deadline deadline, bool& waited,
+									size_t& length, status_t& error);
+			void				_MoveWaiting(std::unique_lock<std::mutex>& lock,
+									bool waitForRoom);
+			void				_SetReceiveTimeout(bigtime_t timeout);
+			void				_RemoveEntries();
+			void				_WakeReceiver();
+			void				_MoveWhenRung();
 
 			port_id				fID;
 			int32				fCapacity;
 			char				fName[B_OS_NAME_LENGTH];
-	// Whose messages are taken: the owner's users when the port was made.
-			uid_t				fUser;
-			uid_t				fEffectiveUser;
 
+			PortAddress			fReceiverAddress;
+			std::string			fDoorbellEntry;
+			std::string			fIndexEntry;
+			std::string			fHomeEntry;
+			std::string			fReceiverEntry;
 			SocketDescriptor	fReceiver;
-			SocketDescriptor	fMarker;
-			SocketDescriptor	fHome;
-			thread_id			fReader = -1;
+			SocketDescriptor	fDoorbell;
+			thread_id			fMover = -1;
 
 			std::mutex			fLock;
-			std::condition_variable fNotEmpty;
-			std::condition_variable fNotFull;
+			std::condition_variable fChanged;
 			std::deque<Message>	fQueue;
 			int32				fTotalCount = 0;
 			bool				fClosed = false;
 			bool				fDrained = false;
 			bool				fDeleted = false;
+	// One thread at a time takes datagrams off the socket, so that they
+	// keep their order; it owns fScratch meanwhile.
+			bool				fReceiving = false;
+	// It sleeps in the kernel: a write of this process must wake it.
+			bool				fInKernel = false;
+			std::unique_ptr<uint8[]> fScratch;
+			bigtime_t			fReceiveTimeout = 0;
 };
 
 

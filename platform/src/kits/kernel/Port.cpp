@@ -12,15 +12,21 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <linux/sockios.h>
 
 #include <algorithm>
 
 #include <ErrnoTranslation.h>
 #include <PortTransport.h>
 
+#include "ClientSocket.h"
 #include "LocalPort.h"
+#include "PortDirectory.h"
+#include "PortState.h"
 #include "PortTable.h"
 
 
@@ -30,8 +36,10 @@ using namespace BPrivate;
 // Past this size the sender's socket buffer needs to grow for the datagram
 // to fit at all.
 static const size_t kDefaultSendLimit = 200 * 1024;
-// Up to this size a message goes through the thread's client socket first.
+// Up to this size a message goes through the thread's client socket.
 static const size_t kClientSocketSendLimit = 16 * 1024;
+// The ring that asks a port's mover to take datagrams off a full socket.
+static const char kRing = 'r';
 
 
 static Deadline
@@ -48,6 +56,13 @@ deadline_for(uint32 flags, bigtime_t timeout)
 	if ((flags & B_ABSOLUTE_TIMEOUT) != 0)
 		return timeout;
 	return B_INFINITE_TIMEOUT;
+}
+
+
+static bool
+has_passed(Deadline deadline)
+{
+	return deadline != B_INFINITE_TIMEOUT && deadline <= system_time();
 }
 
 
@@ -87,27 +102,30 @@ send_error(int error)
 }
 
 
-// Tries the thread's client socket, without waiting. Messages still in a
-// receiver's kernel queue count against the socket that sent them, so a
-// shared socket could be held up by some other, stuck port: when it cannot
-// send at once, the caller goes on with a socket of its own.
+// Messages still queued in a receiver count against the socket that sent
+// them: when the thread's socket has that many waiting somewhere (in some
+// stuck port), it must not hold up a write to another.
 static bool
-write_through_client_socket(const struct msghdr& message, status_t& status)
+is_held_up(int fd)
 {
-	int client = thread_client_socket();
-	if (client < 0)
-		return false;
-	for (;;) {
-		if (sendmsg(client, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) {
-			status = B_OK;
-			return true;
-		}
-		if (errno == EINTR)
-			continue;
-		if (errno == EAGAIN)
-			return false;
-		status = send_error(errno);
+	int pending = 0;
+	int limit = 0;
+	socklen_t length = sizeof(limit);
+	if (ioctl(fd, SIOCOUTQ, &pending) != 0
+		|| getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &limit, &length) != 0) {
 		return true;
+	}
+	return (int64)pending * 4 >= limit;
+}
+
+
+static void
+ring_doorbell(int fd, port_id id)
+{
+	PortAddress doorbell = entry_address(doorbell_entry(id));
+	if (doorbell.length > 0) {
+		sendto(fd, &kRing, sizeof(kRing), MSG_DONTWAIT | MSG_NOSIGNAL,
+			(const struct sockaddr*)&doorbell.address, doorbell.length);
 	}
 }
 
@@ -116,66 +134,107 @@ static status_t
 write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 	uint32 flags, Deadline deadline)
 {
+	const std::string& tag = current_tag();
 	PortAddress address = port_receive_address(id);
+	if (tag.empty() || address.length == 0)
+		return B_BAD_PORT_ID;
 	struct iovec parts[2] = {
 		{ &code, kPortHeaderSize },
 		{ const_cast<void*>(buffer), size }
 	};
 	struct msghdr message = {};
-	message.msg_name = &address.address;
-	message.msg_namelen = address.length;
 	message.msg_iov = parts;
 	message.msg_iovlen = size > 0 ? 2 : 1;
 
-	status_t status;
-	if (size <= kClientSocketSendLimit && write_through_client_socket(message, status))
-		return status;
-
-	SocketDescriptor socket = open_datagram_socket();
-	if (!socket.IsValid())
-		return status_from_errno();
-	if (size > kDefaultSendLimit) {
-		int bufferSize = (int)(size + kPortHeaderSize + 64 * 1024);
-		setsockopt(socket.Get(), SOL_SOCKET, SO_SNDBUF, &bufferSize,
-			sizeof(bufferSize));
+	ClientSocket& client = ClientSocket::ForThread();
+	SocketDescriptor own;
+	int fd = size <= kClientSocketSendLimit ? client.FD() : -1;
+	bool connected = false;
+	if (fd >= 0) {
+		connected = client.IsConnectedTo(id, tag);
+		if (!connected && client.LastWritten() == id && client.LastWrittenTag() == tag)
+			connected = client.Connect(address, id, tag) == 0;
+		client.SetLastWritten(id, tag);
+	} else {
+		own = open_datagram_socket();
+		if (!own.IsValid())
+			return status_from_errno();
+		fd = own.Get();
+		if (size > kDefaultSendLimit) {
+			int bufferSize = (int)(size + kPortHeaderSize + 64 * 1024);
+			setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof(bufferSize));
+		}
 	}
 
-	bool connected = false;
-	bool waited = false;
-	int sendFlags = MSG_NOSIGNAL | (deadline == B_INFINITE_TIMEOUT ? 0 : MSG_DONTWAIT);
+	bool retried = false;
 	for (;;) {
-		if (sendmsg(socket.Get(), &message, sendFlags) >= 0)
+		message.msg_name = connected ? NULL : &address.address;
+		message.msg_namelen = connected ? 0 : address.length;
+		if (sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
 			return B_OK;
 		int error = errno;
-		if (error == EINTR) {
-			if ((flags & B_CAN_INTERRUPT) != 0)
-				return B_INTERRUPTED;
+		if (error == EINTR)
+			continue;
+		if (connected && !retried && (error == ECONNREFUSED || error == ENOTCONN)) {
+			// The port the socket was connected to is gone; another may
+			// have its id by now.
+			client.Disconnected();
+			connected = false;
+			retried = true;
 			continue;
 		}
 		if (error != EAGAIN)
 			return send_error(error);
+		if (own.IsValid() || !is_held_up(fd))
+			break;
+		own = open_datagram_socket();
+		if (!own.IsValid())
+			return status_from_errno();
+		fd = own.Get();
+		connected = false;
+	}
 
-		// The port is full: wait for room until the deadline.
-		bigtime_t now = system_time();
-		if (deadline <= now)
-			return waited ? B_TIMED_OUT : B_WOULD_BLOCK;
-		if (!connected) {
-			// poll() follows the receiver's queue only on a connected
-			// socket.
-			if (connect(socket.Get(), (const struct sockaddr*)&address.address,
-					address.length) != 0) {
-				return send_error(errno);
+	// The socket is full: its owner's mover takes what fits into the port's
+	// queue; what is left waits for the reader.
+	ring_doorbell(fd, id);
+	if (has_passed(deadline))
+		return B_WOULD_BLOCK;
+	if (!connected) {
+		// Only a connected socket learns when its receiver has room.
+		int error = !own.IsValid() ? client.Connect(address, id, tag)
+			: (connect(fd, (const struct sockaddr*)&address.address, address.length) == 0
+				? 0 : errno);
+		if (error != 0)
+			return send_error(error);
+	}
+	message.msg_name = NULL;
+	message.msg_namelen = 0;
+	for (;;) {
+		if (deadline == B_INFINITE_TIMEOUT) {
+			if (sendmsg(fd, &message, MSG_NOSIGNAL) >= 0)
+				return B_OK;
+			if (errno == EINTR) {
+				if ((flags & B_CAN_INTERRUPT) != 0)
+					return B_INTERRUPTED;
+				continue;
 			}
-			connected = true;
+			return send_error(errno);
 		}
-		struct pollfd waitFor = { socket.Get(), POLLOUT, 0 };
-		bigtime_t remaining = deadline - now;
+
+		bigtime_t remaining = deadline - system_time();
+		if (remaining <= 0)
+			return B_TIMED_OUT;
+		struct pollfd waitFor = { fd, POLLOUT, 0 };
 		struct timespec limit = { (time_t)(remaining / 1000000),
 			(long)(remaining % 1000000) * 1000 };
-		int result = ppoll(&waitFor, 1, &limit, NULL);
-		waited = true;
-		if (result < 0 && errno == EINTR && (flags & B_CAN_INTERRUPT) != 0)
+		if (ppoll(&waitFor, 1, &limit, NULL) < 0 && errno == EINTR
+			&& (flags & B_CAN_INTERRUPT) != 0) {
 			return B_INTERRUPTED;
+		}
+		if (sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
+			return B_OK;
+		if (errno != EAGAIN && errno != EINTR)
+			return send_error(errno);
 	}
 }
 
@@ -211,18 +270,28 @@ find_port(const char* name)
 	if (local >= 0)
 		return local;
 
+	const std::string& tag = current_tag();
+	if (tag.empty())
+		return B_NAME_NOT_FOUND;
+	// One connect() confirms the port at the name's home id, and leaves the
+	// thread's socket connected to it for the write that usually follows.
 	std::string encodedName = encode_port_name(name);
-	if (probe_address(port_home_address(encodedName)))
-		return port_home_id(encodedName);
+	port_id home = port_home_id(encodedName);
+	if (ClientSocket::ForThread().Connect(entry_address(home_entry(encodedName)), home,
+			tag) == 0) {
+		return home;
+	}
 
 	// Not at its home id (a second port of the name, or the id was taken):
-	// look through the list of sockets. The newest id wins, as it usually
-	// does on the platform.
+	// look through the index. The newest id wins, as it usually does on the
+	// platform.
 	std::vector<PortMarker> markers;
-	list_port_markers(markers);
+	list_port_markers(markers, [&](const PortMarker& marker) {
+		return marker.encodedName == encodedName;
+	});
 	port_id found = B_NAME_NOT_FOUND;
 	for (const PortMarker& marker : markers) {
-		if (marker.encodedName == encodedName && marker.id > found)
+		if (marker.id > found)
 			found = marker.id;
 	}
 	return found;
@@ -344,13 +413,13 @@ get_port_info(port_id port, port_info* info)
 		return B_OK;
 	}
 
-	// Another team's port: its marker has all but the queue, which only
-	// the owner knows.
+	// Another team's port: its index entry has all but the queue, which
+	// only the owner knows.
 	std::vector<PortMarker> markers;
-	list_port_markers(markers);
+	list_port_markers(markers, [port](const PortMarker& marker) {
+		return marker.id == port;
+	});
 	for (const PortMarker& marker : markers) {
-		if (marker.id != port)
-			continue;
 		*info = port_info();
 		info->port = marker.id;
 		info->team = marker.team;
@@ -375,11 +444,13 @@ get_next_port_info(team_id team, int32* cookie, port_info* info)
 		return B_BAD_TEAM_ID;
 
 	std::vector<PortMarker> markers;
-	list_port_markers(markers);
+	list_port_markers(markers, [team](const PortMarker& marker) {
+		return marker.team == team;
+	});
 	std::sort(markers.begin(), markers.end(),
 		[](const PortMarker& a, const PortMarker& b) { return a.id < b.id; });
 	for (const PortMarker& marker : markers) {
-		if (marker.team != team || marker.id < *cookie)
+		if (marker.id < *cookie)
 			continue;
 		*cookie = marker.id + 1;
 		return get_port_info(marker.id, info);

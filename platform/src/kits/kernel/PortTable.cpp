@@ -3,8 +3,9 @@
  * Ids are unique across the name space because taking one means binding its
  * address, which the kernel grants to one socket only. A port first tries
  * the id its name hashes to (so find_port() can confirm it with one probe);
- * otherwise candidates start from the process id, which keeps processes
- * from racing for the same numbers.
+ * otherwise candidates follow a sequence whose start differs from process
+ * to process, which keeps processes from racing for the same numbers
+ * without showing their process ids in the socket paths.
  *
  * A process takes a name's home id once only. Ids must not come back soon
  * after their port is gone: a late reply to a deleted reply port would
@@ -13,17 +14,22 @@
  * A child made by fork() owns none of its parent's ports: it closes its
  * copies of their sockets, or a killed parent's ports would live on in the
  * child.
+ *
+ * The first port of a process clears the directory of what dead processes
+ * left in it; a process that exits takes its own entries along.
  */
 
 
 #include "PortTable.h"
 
 #include <pthread.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <new>
 
+#include "PortDirectory.h"
 #include "ThreadTable.h"
 
 
@@ -44,23 +50,15 @@ alignas(AbandonedPorts) static unsigned char sAbandonedStorage[sizeof(AbandonedP
 static AbandonedPorts* sAbandoned = nullptr;
 
 
-static uint32
-first_candidate()
-{
-	return ((uint32)getpid() << 8) & 0x7fffffff;
-}
-
-
 PortTable::PortTable()
-	:
-	fNextCandidate(first_candidate())
 {
-	// A port's reader thread is spawned with this table locked, so fork()
+	// A port's mover thread is spawned with this table locked, so fork()
 	// must take this table's lock before the thread table's; it prepares in
 	// the reverse order of registration, so the thread table goes first.
 	ThreadTable::Default();
 	pthread_atfork(&PortTable::_PrepareFork, &PortTable::_ParentAfterFork,
 		&PortTable::_ChildAfterFork);
+	atexit(&PortTable::_RemoveEntriesAtExit);
 }
 
 
@@ -79,6 +77,10 @@ port_id
 PortTable::Create(int32 capacity, const char* name, port_id wantedID)
 {
 	std::lock_guard<std::mutex> lock(fLock);
+	if (!fSwept) {
+		fSwept = true;
+		sweep_directory();
+	}
 	if ((int32)fPorts.size() >= kMaxPortsPerTeam)
 		return B_NO_MORE_PORTS;
 
@@ -171,6 +173,8 @@ PortTable::Next(int32* cookie, port_info* info)
 port_id
 PortTable::_NextCandidate()
 {
+	if (fNextCandidate == 0)
+		fNextCandidate = first_sequence_id();
 	fNextCandidate = (fNextCandidate + 1) & 0x7fffffff;
 	if (fNextCandidate == 0)
 		fNextCandidate = 1;
@@ -201,9 +205,23 @@ PortTable::_ChildAfterFork()
 	for (auto& entry : table.fPorts)
 		entry.second->AbandonAfterFork();
 	sAbandoned->merge(table.fPorts);
-	forget_after_fork();
-	table.fNextCandidate = first_candidate();
+	table.fNextCandidate = 0;
+	table.fSwept = false;
 	table.fLock.unlock();
+}
+
+
+void
+PortTable::_RemoveEntriesAtExit()
+{
+	// Whatever a thread still holds at exit is left: its entries are
+	// recognised as dead later.
+	PortTable& table = Default();
+	std::unique_lock<std::mutex> lock(table.fLock, std::try_to_lock);
+	if (!lock.owns_lock())
+		return;
+	for (auto& entry : table.fPorts)
+		entry.second->RemoveEntries();
 }
 
 

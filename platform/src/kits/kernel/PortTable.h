@@ -40,13 +40,17 @@ private:
 	static	void				_PrepareFork();
 	static	void				_ParentAfterFork();
 	static	void				_ChildAfterFork();
+	static	void				_RemoveEntriesAtExit();
 
 			port_id				_NextCandidate();
 
 			std::mutex			fLock;
 			std::map<port_id, std::shared_ptr<LocalPort>> fPorts;
 			std::set<std::string> fHomeIDsTaken;
-			uint32				fNextCandidate;
+	// 0 until the first port needs an id from the sequence.
+			uint32				fNextCandidate = 0;
+	// Whether this process has cleared the directory of dead entries.
+			bool				fSwept = false;
 };
 
 

@@ -1,97 +1,57 @@
 // SPDX-License-Identifier: MIT
 /*
- * Addresses, names and the socket list behind the kernel kit's ports.
+ * The private directory of the user's sockets, and the addresses in it.
  *
- * Abstract socket names carry no permissions and vanish with the last
- * descriptor, which is what makes a port die with its owner without leaving
- * anything to clean up. The user's id is part of the default name space so
- * that users of one machine do not see each other's ports.
+ * The kernel checks the directory's permissions on every bind(),
+ * connect() and sendto() to a path inside it, so with mode 0700 no other
+ * user can take a name first, find a port, or send a single datagram to
+ * one (root aside, who can do anything anyway). That is why nothing else
+ * checks who is on the other end: SO_PEERCRED says nothing about the
+ * sender of a datagram, and SO_PASSCRED would cost every message.
+ *
+ * /proc/net/unix shows every user the paths sockets were bound at. Ours are
+ * the directory, a name space tag and an id: the tag is a keyed hash
+ * (KeyedHash.h) with a key that lives in the directory, and home ids are
+ * keyed hashes of names, so neither says what the ports are called. The
+ * names themselves are in hard links, which the kernel does not list, in a
+ * directory nobody else can read.
  */
 
 
 #include <PortTransport.h>
 
 #include <errno.h>
-#include <stddef.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+
+#include "ClientSocket.h"
+#include "KeyedHash.h"
+#include "PortDirectory.h"
+#include "PortState.h"
 
 
 namespace BPrivate {
 
 
-// Longest encoded name kept as it is; longer ones become a hash, so that
-// the longest address (a marker) stays within sun_path.
-static const size_t kMaxEncodedName = 40;
-static const size_t kMaxEncodedNamespace = 30;
+// The longest entry bound or connected to is a launch lock: the tag, '!'
+// and 16 digits; the directory's path must leave room for it in sun_path.
+static const size_t kMaxDirectoryLength
+	= sizeof(((struct sockaddr_un*)NULL)->sun_path) - 1 - 31;
+static const size_t kKeySize = 16;
 
-// Making a socket costs several times what using one does, and a lookup
-// plus a write would otherwise make two.
-static thread_local SocketDescriptor sClientSocket;
+static std::atomic<const DirectoryState*> sState(nullptr);
+static std::atomic<uint32> sGeneration(0);
+static std::atomic<bool> sComplained(false);
 
-// Every port call needs the name space; asking the host for the user each
-// time would cost a system call per call.
-static std::atomic<uid_t> sNamespaceUser((uid_t)-1);
-static thread_local std::string sNamespaceSetting;
-static thread_local std::string sNamespace;
-
-
-static uint64
-fnv1a(const std::string& text)
-{
-	uint64 hash = 14695981039346656037ULL;
-	for (unsigned char c : text) {
-		hash ^= c;
-		hash *= 1099511628211ULL;
-	}
-	return hash;
-}
-
-
-static std::string
-hash_form(const std::string& text)
-{
-	char buffer[20];
-	snprintf(buffer, sizeof(buffer), "#%016llx", (unsigned long long)fnv1a(text));
-	return buffer;
-}
-
-
-static std::string
-percent_encode(const char* text, size_t length)
-{
-	static const char kHex[] = "0123456789ABCDEF";
-	std::string result;
-	for (size_t i = 0; i < length; i++) {
-		unsigned char c = (unsigned char)text[i];
-		if (c >= 0x20 && c < 0x7f && c != '/' && c != '%' && c != '#') {
-			result += (char)c;
-		} else {
-			result += '%';
-			result += kHex[c >> 4];
-			result += kHex[c & 0xf];
-		}
-	}
-	return result;
-}
-
-
-static PortAddress
-make_address(const std::string& name)
-{
-	PortAddress result;
-	memset(&result.address, 0, sizeof(result.address));
-	result.address.sun_family = AF_UNIX;
-	// sun_path[0] stays NUL: the abstract name space.
-	size_t length = std::min(name.size(), sizeof(result.address.sun_path) - 1);
-	memcpy(result.address.sun_path + 1, name.data(), length);
-	result.length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + 1 + length);
-	return result;
-}
+static thread_local ClientSocket sClient;
 
 
 // #pragma mark - SocketDescriptor
@@ -137,9 +97,6 @@ SocketDescriptor::Release()
 }
 
 
-// #pragma mark -
-
-
 SocketDescriptor
 open_datagram_socket()
 {
@@ -147,154 +104,340 @@ open_datagram_socket()
 }
 
 
-const std::string&
-port_namespace()
-{
-	const char* chosen = getenv("LIBBE_PORT_NAMESPACE");
-	if (chosen == NULL)
-		chosen = "";
-	if (!sNamespace.empty() && sNamespaceSetting == chosen)
-		return sNamespace;
+// #pragma mark - ClientSocket
 
-	sNamespaceSetting = chosen;
-	if (chosen[0] == '\0') {
-		uid_t user = sNamespaceUser.load(std::memory_order_relaxed);
-		if (user == (uid_t)-1) {
-			user = geteuid();
-			sNamespaceUser.store(user, std::memory_order_relaxed);
+
+ClientSocket&
+ClientSocket::ForThread()
+{
+	return sClient;
+}
+
+
+int
+ClientSocket::FD()
+{
+	if (!fSocket.IsValid())
+		fSocket = open_datagram_socket();
+	return fSocket.Get();
+}
+
+
+int
+ClientSocket::Connect(const PortAddress& address, port_id id, const std::string& tag)
+{
+	int fd = FD();
+	if (fd < 0)
+		return errno;
+	if (connect(fd, (const struct sockaddr*)&address.address, address.length) != 0)
+		return errno;
+	fConnectedPort = id;
+	if (id >= 0)
+		fConnectedTag = tag;
+	return 0;
+}
+
+
+void
+ClientSocket::SetLastWritten(port_id id, const std::string& tag)
+{
+	fLastWritten = id;
+	if (fLastWrittenTag != tag)
+		fLastWrittenTag = tag;
+}
+
+
+void
+ClientSocket::Forget()
+{
+	fSocket.Reset();
+	fConnectedPort = -1;
+	fLastWritten = -1;
+}
+
+
+// #pragma mark - The directory
+
+
+static void
+complain(const std::string& path, const std::string& problem, const char* remedy)
+{
+	if (sComplained.exchange(true))
+		return;
+	fprintf(stderr, "libbe: no ports: %s %s; %s\n", path.c_str(), problem.c_str(), remedy);
+}
+
+
+static bool
+read_key(const std::string& path, HashKey& key)
+{
+	int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+	if (fd < 0)
+		return false;
+	uint8 bytes[kKeySize];
+	ssize_t got = read(fd, bytes, sizeof(bytes));
+	close(fd);
+	if (got != (ssize_t)sizeof(bytes))
+		return false;
+	memcpy(&key.first, bytes, 8);
+	memcpy(&key.second, bytes + 8, 8);
+	return true;
+}
+
+
+// The key is made once per directory, by whichever process comes first:
+// written under a name of its own and then linked in place, so nobody ever
+// reads half a key.
+static bool
+make_key(const std::string& directory, HashKey& key)
+{
+	std::string path = directory + "/key";
+	if (read_key(path, key))
+		return true;
+
+	uint8 bytes[kKeySize];
+	if (getrandom(bytes, sizeof(bytes), 0) != (ssize_t)sizeof(bytes))
+		return false;
+	std::string draft = path + "." + std::to_string(getpid());
+	unlink(draft.c_str());
+	int fd = open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+		0600);
+	if (fd < 0)
+		return false;
+	bool written = write(fd, bytes, sizeof(bytes)) == (ssize_t)sizeof(bytes);
+	close(fd);
+	if (written && link(draft.c_str(), path.c_str()) != 0 && errno == EEXIST) {
+		// Another process was first, or a key file is broken: a broken one
+		// is replaced under the lock, so all later processes agree.
+		struct stat existing;
+		if (lstat(path.c_str(), &existing) == 0 && existing.st_size != (off_t)kKeySize) {
+			int lock = lock_directory(directory);
+			if (!read_key(path, key))
+				rename(draft.c_str(), path.c_str());
+			if (lock >= 0)
+				close(lock);
 		}
-		sNamespace = "libbe/u" + std::to_string(user);
-		return sNamespace;
 	}
-	std::string encoded = percent_encode(chosen, strlen(chosen));
-	if (encoded.size() > kMaxEncodedNamespace)
-		encoded = hash_form(chosen);
-	sNamespace = "libbe/n/" + encoded;
-	return sNamespace;
+	unlink(draft.c_str());
+	return read_key(path, key);
+}
+
+
+static std::string
+directory_path(uid_t user)
+{
+	const char* runtime = getenv("XDG_RUNTIME_DIR");
+	if (runtime != NULL && runtime[0] == '/'
+		&& strlen(runtime) + strlen("/libbe") <= kMaxDirectoryLength) {
+		return std::string(runtime) + "/libbe";
+	}
+	return "/tmp/libbe-" + std::to_string(user);
+}
+
+
+static void
+resolve(DirectoryState& state)
+{
+	uid_t user = geteuid();
+	state.path = directory_path(user);
+	state.status = B_NOT_ALLOWED;
+
+	// mkdir() never follows a link at the path, and in /tmp (sticky)
+	// nobody else can move a directory of ours away.
+	if (mkdir(state.path.c_str(), 0700) == 0)
+		chmod(state.path.c_str(), 0700);
+	else if (errno != EEXIST) {
+		complain(state.path, std::string("cannot be made (") + strerror(errno) + ")",
+			"check its parent");
+		return;
+	}
+	struct stat st;
+	if (lstat(state.path.c_str(), &st) != 0) {
+		complain(state.path, std::string("cannot be read (") + strerror(errno) + ")",
+			"check its parent");
+		return;
+	}
+	if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
+		complain(state.path, S_ISLNK(st.st_mode) ? "is a symbolic link" : "is no directory",
+			"remove it");
+		return;
+	}
+	if (st.st_uid != user) {
+		complain(state.path, "belongs to uid " + std::to_string(st.st_uid) + ", not "
+			+ std::to_string(user), "remove it");
+		return;
+	}
+	if ((st.st_mode & 07777) != 0700) {
+		char mode[16];
+		snprintf(mode, sizeof(mode), "%04o", (unsigned)(st.st_mode & 07777));
+		complain(state.path, std::string("has mode ") + mode + ", not 0700",
+			"chmod 700 it");
+		return;
+	}
+	if (!make_key(state.path, state.key)) {
+		complain(state.path, std::string("holds no readable key (") + strerror(errno) + ")",
+			"remove it");
+		return;
+	}
+	state.status = B_OK;
+}
+
+
+const DirectoryState&
+directory_state()
+{
+	const DirectoryState* state = sState.load(std::memory_order_acquire);
+	if (state != nullptr)
+		return *state;
+
+	DirectoryState* made = new DirectoryState;
+	made->generation = sGeneration.load(std::memory_order_relaxed);
+	resolve(*made);
+	const DirectoryState* expected = nullptr;
+	if (!sState.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+		delete made;
+		return *expected;
+	}
+	return *made;
+}
+
+
+uint64
+directory_hash(const DirectoryState& state, const char* purpose, const std::string& text)
+{
+	std::string input = purpose;
+	input += '\0';
+	input += text;
+	return keyed_hash(state.key, input.data(), input.size());
+}
+
+
+status_t
+port_directory(std::string* path)
+{
+	const DirectoryState& state = directory_state();
+	if (path != NULL)
+		*path = state.path;
+	return state.status;
 }
 
 
 std::string
-encode_port_name(const char* name)
+port_namespace_tag()
 {
-	size_t length = strnlen(name, B_OS_NAME_LENGTH - 1);
-	std::string encoded = percent_encode(name, length);
-	if (encoded.size() > kMaxEncodedName)
-		return hash_form(std::string(name, length));
-	return encoded;
+	return current_tag();
 }
 
 
-std::string
-decode_port_name(const std::string& encoded)
+const std::string&
+current_tag()
 {
-	std::string result;
-	for (size_t i = 0; i < encoded.size(); i++) {
-		if (encoded[i] == '%' && i + 2 < encoded.size()) {
-			result += (char)strtol(encoded.substr(i + 1, 2).c_str(), NULL, 16);
-			i += 2;
-		} else
-			result += encoded[i];
-	}
-	return result;
+	// Asked for on every port call: the hash is made again only when the
+	// setting changes (tests change it as they run) or after a fork.
+	static thread_local std::string sSetting;
+	static thread_local std::string sTag;
+	static thread_local uint32 sTagGeneration = ~(uint32)0;
+
+	const DirectoryState& state = directory_state();
+	const char* setting = getenv("LIBBE_PORT_NAMESPACE");
+	if (setting == NULL)
+		setting = "";
+	if (sTagGeneration == state.generation && sSetting == setting)
+		return sTag;
+	sSetting = setting;
+	sTagGeneration = state.generation;
+	sTag.clear();
+	if (state.status != B_OK)
+		return sTag;
+	char text[20];
+	snprintf(text, sizeof(text), "%012llx",
+		(unsigned long long)(directory_hash(state, "namespace", sSetting) >> 16));
+	sTag = text;
+	return sTag;
 }
 
 
 PortAddress
 port_receive_address(port_id id)
 {
-	return make_address(port_namespace() + "/id/" + std::to_string(id));
+	return entry_address(receiver_entry(id));
 }
 
 
 PortAddress
-port_marker_address(port_id id, team_id team, int32 capacity,
-	const std::string& encodedName)
+launch_lock_address(const std::string& key)
 {
-	return make_address(port_namespace() + "/port/" + std::to_string(id) + "/"
-		+ std::to_string(team) + "/" + std::to_string(capacity) + "/" + encodedName);
-}
-
-
-PortAddress
-port_home_address(const std::string& encodedName)
-{
-	return make_address(port_namespace() + "/home/" + encodedName);
-}
-
-
-port_id
-port_home_id(const std::string& encodedName)
-{
-	return (port_id)(fnv1a(encodedName) % 0x7fffffffULL) + 1;
-}
-
-
-int
-thread_client_socket()
-{
-	if (!sClientSocket.IsValid())
-		sClientSocket = open_datagram_socket();
-	return sClientSocket.Get();
-}
-
-
-void
-forget_after_fork()
-{
-	sClientSocket.Reset();
-	sNamespaceUser = (uid_t)-1;
-	sNamespace.clear();
+	const DirectoryState& state = directory_state();
+	if (state.status != B_OK)
+		return entry_address("");
+	char text[24];
+	snprintf(text, sizeof(text), "!%016llx",
+		(unsigned long long)directory_hash(state, "launch", key));
+	return entry_address(current_tag() + text);
 }
 
 
 bool
 probe_address(const PortAddress& address)
 {
-	// Connecting a datagram socket only checks that someone is bound there
-	// and sends nothing; a failed connect leaves the socket as it was.
-	int client = thread_client_socket();
-	if (client >= 0) {
-		return connect(client, (const struct sockaddr*)&address.address,
-			address.length) == 0;
-	}
-	SocketDescriptor probe = open_datagram_socket();
-	return probe.IsValid() && connect(probe.Get(),
-		(const struct sockaddr*)&address.address, address.length) == 0;
+	return probe_entry(address) == kProbeAlive;
 }
 
 
-bool
-list_port_markers(std::vector<PortMarker>& markers)
+status_t
+bind_replacing_dead(int fd, const PortAddress& address)
 {
-	markers.clear();
-	FILE* list = fopen("/proc/net/unix", "re");
-	if (list == NULL)
-		return false;
+	if (address.length == 0)
+		return B_NOT_ALLOWED;
+	for (int attempt = 0; attempt < 3; attempt++) {
+		if (bind(fd, (const struct sockaddr*)&address.address, address.length) == 0)
+			return B_OK;
+		if (errno != EADDRINUSE)
+			return errno == EACCES ? (status_t)B_NOT_ALLOWED : (status_t)B_NO_MORE_PORTS;
+		if (probe_entry(address) != kProbeDead)
+			return B_NAME_IN_USE;
 
-	const std::string prefix = "@" + port_namespace() + "/port/";
-	char line[512];
-	while (fgets(line, sizeof(line), list) != NULL) {
-		line[strcspn(line, "\n")] = '\0';
-		// The path is the last column and the only one that may start with
-		// '@'; the columns before it are hexadecimal numbers.
-		const char* path = strstr(line, " @");
-		if (path == NULL || strncmp(path + 1, prefix.c_str(), prefix.size()) != 0)
-			continue;
-		const char* rest = path + 1 + prefix.size();
-		long long id;
-		long long team;
-		long long capacity;
-		int consumed = 0;
-		if (sscanf(rest, "%lld/%lld/%lld/%n", &id, &team, &capacity, &consumed) != 3
-			|| consumed == 0 || id < 0 || id > INT32_MAX) {
-			continue;
-		}
-		markers.push_back({(port_id)id, (team_id)team, (int32)capacity,
-			std::string(rest + consumed)});
+		// Only a dead socket is removed, and only under the lock: two
+		// processes could otherwise both find it dead, and the second
+		// would remove the socket the first had just bound.
+		DirectoryLock lock;
+		if (!lock.IsLocked())
+			return B_NO_MORE_PORTS;
+		ProbeResult again = probe_entry(address);
+		if (again == kProbeAlive || again == kProbeFailed)
+			return B_NAME_IN_USE;
+		struct stat st;
+		if (again == kProbeDead && lstat(address.Path(), &st) == 0 && S_ISSOCK(st.st_mode))
+			unlink(address.Path());
+		if (bind(fd, (const struct sockaddr*)&address.address, address.length) == 0)
+			return B_OK;
 	}
-	fclose(list);
-	return true;
+	return B_NAME_IN_USE;
+}
+
+
+void
+unlink_address(const PortAddress& address)
+{
+	if (address.length > 0)
+		unlink(address.Path());
+}
+
+
+// Registered before any port is made, so that no child of any thread ever
+// sees its parent's user or directory.
+static const int sForkHandler = pthread_atfork(NULL, NULL, &forget_after_fork);
+
+
+void
+forget_after_fork()
+{
+	sClient.Forget();
+	// The child may go on as another user: it looks again. The old state is
+	// left as it is, since a thread of the parent may have been reading it.
+	sGeneration.fetch_add(1, std::memory_order_relaxed);
+	sState.store(nullptr, std::memory_order_release);
+	sComplained = false;
 }
 
 
