@@ -46,6 +46,11 @@ public:
 			const std::string&	LastWrittenTag() const { return fLastWrittenTag; }
 			void				SetLastWritten(port_id id, const std::string& tag);
 
+	// Its SO_SNDTIMEO, 0 for none.
+			bigtime_t			SendTimeout() const { return fSendTimeout; }
+			void				SetSendTimeout(bigtime_t timeout)
+									{ fSendTimeout = timeout; }
+
 	// In a child made by fork(): the socket is the parent's.
 			void				Forget();
 
@@ -55,6 +60,7 @@ private:
 			std::string			fConnectedTag;
 			port_id				fLastWritten = -1;
 			std::string			fLastWrittenTag;
+			bigtime_t			fSendTimeout = 0;
 };
 
 

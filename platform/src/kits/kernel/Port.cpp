@@ -40,6 +40,10 @@ static const size_t kDefaultSendLimit = 200 * 1024;
 static const size_t kClientSocketSendLimit = 16 * 1024;
 // The ring that asks a port's mover to take datagrams off a full socket.
 static const char kRing = 'r';
+// A socket's send timeout is kept in scheduler ticks: waits this long use
+// it, rounded down to a step so that it rarely needs setting again.
+static const bigtime_t kLongWait = 1000000;
+static const bigtime_t kTimeoutStep = 100000;
 
 
 static Deadline
@@ -119,6 +123,23 @@ is_held_up(int fd)
 }
 
 
+// 0: none. The thread's client socket remembers what it has.
+static bool
+set_send_timeout(int fd, bigtime_t timeout, ClientSocket* client)
+{
+	if (client != NULL && client->SendTimeout() == timeout)
+		return true;
+	if (client == NULL && timeout == 0)
+		return true;
+	struct timeval value = { (time_t)(timeout / 1000000), (suseconds_t)(timeout % 1000000) };
+	if (setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof(value)) != 0)
+		return false;
+	if (client != NULL)
+		client->SetSendTimeout(timeout);
+	return true;
+}
+
+
 static void
 ring_doorbell(int fd, port_id id)
 {
@@ -135,8 +156,7 @@ write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 	uint32 flags, Deadline deadline)
 {
 	const std::string& tag = current_tag();
-	PortAddress address = port_receive_address(id);
-	if (tag.empty() || address.length == 0)
+	if (tag.empty())
 		return B_BAD_PORT_ID;
 	struct iovec parts[2] = {
 		{ &code, kPortHeaderSize },
@@ -147,8 +167,17 @@ write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 	message.msg_iovlen = size > 0 ? 2 : 1;
 
 	ClientSocket& client = ClientSocket::ForThread();
-	SocketDescriptor own;
 	int fd = size <= kClientSocketSendLimit ? client.FD() : -1;
+	// The usual case: a lookup or the last write left the socket connected.
+	if (fd >= 0 && client.IsConnectedTo(id, tag)
+		&& sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) {
+		return B_OK;
+	}
+
+	PortAddress address = port_receive_address(id);
+	if (address.length == 0)
+		return B_BAD_PORT_ID;
+	SocketDescriptor own;
 	bool connected = false;
 	if (fd >= 0) {
 		connected = client.IsConnectedTo(id, tag);
@@ -210,30 +239,41 @@ write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 	message.msg_name = NULL;
 	message.msg_namelen = 0;
 	for (;;) {
-		if (deadline == B_INFINITE_TIMEOUT) {
-			if (sendmsg(fd, &message, MSG_NOSIGNAL) >= 0)
-				return B_OK;
-			if (errno == EINTR) {
-				if ((flags & B_CAN_INTERRUPT) != 0)
+		// A send that blocks waits in the kernel as one of the receiver's
+		// writers, and each message read wakes only one of them; poll()
+		// would wake them all. Short waits still poll, since the kernel
+		// counts a socket's timeout in scheduler ticks.
+		bigtime_t timeout = 0;
+		if (deadline != B_INFINITE_TIMEOUT) {
+			bigtime_t remaining = deadline - system_time();
+			if (remaining <= 0)
+				return B_TIMED_OUT;
+			if (remaining < kLongWait) {
+				struct pollfd waitFor = { fd, POLLOUT, 0 };
+				struct timespec limit = { (time_t)(remaining / 1000000),
+					(long)(remaining % 1000000) * 1000 };
+				if (ppoll(&waitFor, 1, &limit, NULL) < 0 && errno == EINTR
+					&& (flags & B_CAN_INTERRUPT) != 0) {
 					return B_INTERRUPTED;
+				}
+				if (sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
+					return B_OK;
+				if (errno != EAGAIN && errno != EINTR)
+					return send_error(errno);
 				continue;
 			}
-			return send_error(errno);
+			timeout = remaining / kTimeoutStep * kTimeoutStep;
 		}
-
-		bigtime_t remaining = deadline - system_time();
-		if (remaining <= 0)
-			return B_TIMED_OUT;
-		struct pollfd waitFor = { fd, POLLOUT, 0 };
-		struct timespec limit = { (time_t)(remaining / 1000000),
-			(long)(remaining % 1000000) * 1000 };
-		if (ppoll(&waitFor, 1, &limit, NULL) < 0 && errno == EINTR
-			&& (flags & B_CAN_INTERRUPT) != 0) {
-			return B_INTERRUPTED;
-		}
-		if (sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
+		if (!set_send_timeout(fd, timeout, own.IsValid() ? NULL : &client))
+			return status_from_errno();
+		if (sendmsg(fd, &message, MSG_NOSIGNAL) >= 0)
 			return B_OK;
-		if (errno != EAGAIN && errno != EINTR)
+		if (errno == EINTR) {
+			if ((flags & B_CAN_INTERRUPT) != 0)
+				return B_INTERRUPTED;
+			continue;
+		}
+		if (errno != EAGAIN)
 			return send_error(errno);
 	}
 }

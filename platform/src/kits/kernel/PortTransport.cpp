@@ -153,6 +153,7 @@ ClientSocket::Forget()
 	fSocket.Reset();
 	fConnectedPort = -1;
 	fLastWritten = -1;
+	fSendTimeout = 0;
 }
 
 
