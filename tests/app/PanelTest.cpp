@@ -6,13 +6,22 @@
  */
 
 
+#include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <string.h>
 #include <math.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +31,7 @@
 
 #include <InputChannel.h>
 #include <OS.h>
+#include <PortTransport.h>
 
 #include "PanelHarness.h"
 #include "PanelPicture.h"
@@ -706,6 +716,238 @@ TEST_F(PanelTest, SecondStartGivesWayToTheRunningPanel)
 	ASSERT_EQ(fPanel.Wait(kDeadline), 128 + SIGKILL);
 	StartPanel();
 	CloseWindow();
+}
+
+
+// #pragma mark - another user
+
+
+namespace {
+
+
+// Runs argv as that user, with none of our groups.
+std::vector<std::string>
+AsUser(const struct passwd& user, std::vector<std::string> argv)
+{
+	std::vector<std::string> command = { "setpriv",
+		"--reuid=" + std::to_string(user.pw_uid), "--regid=" + std::to_string(user.pw_gid),
+		"--clear-groups", "--" };
+	command.insert(command.end(), argv.begin(), argv.end());
+	return command;
+}
+
+
+// A child that runs the body as that user until `stop` closes (the body
+// polls it), ending with what the body returns.
+pid_t
+ForkAs(const struct passwd& user, const std::function<int(int stop)>& body, int& stop)
+{
+	int ends[2];
+	if (pipe2(ends, O_CLOEXEC) != 0)
+		return -1;
+	pid_t child = fork();
+	if (child != 0) {
+		close(ends[0]);
+		stop = ends[1];
+		return child;
+	}
+	close(ends[1]);
+	if (setgroups(0, NULL) != 0 || setgid(user.pw_gid) != 0 || setuid(user.pw_uid) != 0)
+		_exit(2);
+	_exit(body(ends[0]));
+}
+
+
+bool
+Stopped(int stop)
+{
+	struct pollfd done = { stop, POLLIN, 0 };
+	return poll(&done, 1, 0) != 0;
+}
+
+
+BPrivate::PortAddress
+AddressOf(const std::string& name, bool abstract)
+{
+	BPrivate::PortAddress address = {};
+	address.address.sun_family = AF_UNIX;
+	size_t length = std::min(name.size(), sizeof(address.address.sun_path) - 2);
+	memcpy(address.address.sun_path + (abstract ? 1 : 0), name.data(), length);
+	// The leading NUL of an abstract name, or a path's trailing one.
+	address.length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + length + 1);
+	return address;
+}
+
+
+// Sends to each socket until told to stop: 0 when every single datagram
+// was refused.
+int
+Flood(const std::vector<std::string>& paths, int stop)
+{
+	int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	long refused = 0;
+	long sent = 0;
+	while (!Stopped(stop)) {
+		for (const std::string& path : paths) {
+			BPrivate::PortAddress address = AddressOf(path, false);
+			int32 code = 'tvPC';
+			for (int i = 0; i < 1000; i++) {
+				if (sendto(fd, &code, sizeof(code), MSG_DONTWAIT | MSG_NOSIGNAL,
+						(const struct sockaddr*)&address.address, address.length) >= 0) {
+					sent++;
+				} else
+					refused += errno == EACCES;
+			}
+		}
+	}
+	return sent == 0 && refused > 0 ? 0 : 1;
+}
+
+
+}	// namespace
+
+
+TEST_F(PanelTest, AnotherUsersPanelComponentAndFloodChangeNothing)
+{
+	struct passwd* nobody = getpwnam("nobody");
+	if (geteuid() != 0 || nobody == NULL)
+		GTEST_SKIP() << "needs root to become another user";
+	struct passwd stranger = *nobody;
+	ScratchDirectory strangersRoot;
+	// The stranger's own tree; ours comes back for our programs.
+	setenv("LIBBE_ROOT", fRoot.Path().c_str(), 1);
+	ASSERT_EQ(chown(strangersRoot.Path().c_str(), stranger.pw_uid, stranger.pw_gid), 0);
+	std::map<std::string, std::string> asStranger = { { "LIBBE_ROOT", strangersRoot.Path() },
+		{ "LIBBE_DISPLAY", "headless" }, { "XDG_RUNTIME_DIR", "" } };
+
+	// The stranger's component and panel are there first: the same port
+	// name, the same executable, so the same launch lock, were the
+	// directory shared.
+	ChildProcess strangersComponent;
+	ASSERT_TRUE(strangersComponent.Start(AsUser(stranger, { kComponentPath }), asStranger));
+	std::optional<std::string> line = strangersComponent.ReadLine(kDeadline);
+	ASSERT_TRUE(line && line->find("listening") != std::string::npos)
+		<< "the other user cannot run tavrel-component from here: " << line.value_or("");
+	ChildProcess strangersPanel;
+	ASSERT_TRUE(strangersPanel.Start(AsUser(stranger, { kPanelPath }), asStranger));
+	std::string strangersDirectory = "/tmp/libbe-" + std::to_string(stranger.pw_uid);
+	const bigtime_t deadline = system_time() + kDeadline;
+	for (bool locked = false; !locked; snooze(5000)) {
+		ASSERT_LT(system_time(), deadline) << "the other user's panel took no launch lock";
+		ASSERT_EQ(strangersPanel.Wait(0), -1) << "the other user's panel ended";
+		std::error_code error;
+		for (const auto& entry : std::filesystem::directory_iterator(strangersDirectory,
+				error)) {
+			std::string path = entry.path().string();
+			locked |= path.find('!') != std::string::npos
+				&& BPrivate::probe_address(AddressOf(path, false));
+		}
+	}
+
+	// A squatter holds the names that once were the launch lock's and the
+	// component's (abstract names that anyone could take), and fails to
+	// take any in our directory.
+	struct stat executable;
+	ASSERT_EQ(stat(kPanelPath, &executable), 0);
+	char identity[64];
+	snprintf(identity, sizeof(identity), "/app/exe/%llx-%llx",
+		(unsigned long long)executable.st_dev, (unsigned long long)executable.st_ino);
+	const char* space = getenv("LIBBE_PORT_NAMESPACE");
+	std::vector<std::string> oldNames;
+	for (std::string prefix : { "libbe/u" + std::to_string(geteuid()),
+			std::string("libbe/n/") + (space != NULL ? space : "") }) {
+		oldNames.push_back(prefix + identity);
+		oldNames.push_back(prefix + "/home/Tavrel PrefsPort");
+		oldNames.push_back(prefix + "/port/2147483647/1/64/Tavrel PrefsPort");
+	}
+	std::string ourDirectory;
+	ASSERT_EQ(BPrivate::port_directory(&ourDirectory), B_OK);
+	int stopSquatting = -1;
+	pid_t squatter = ForkAs(stranger, [&](int stop) {
+		std::vector<int> held;
+		for (const std::string& name : oldNames) {
+			int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+			BPrivate::PortAddress address = AddressOf(name, true);
+			if (bind(fd, (const struct sockaddr*)&address.address, address.length) != 0)
+				return 3;
+			held.push_back(fd);
+		}
+		int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+		BPrivate::PortAddress ours = AddressOf(ourDirectory + "/taken", false);
+		if (bind(fd, (const struct sockaddr*)&ours.address, ours.length) == 0
+			|| errno != EACCES) {
+			return 4;
+		}
+		while (!Stopped(stop))
+			snooze(5000);
+		return 0;
+	}, stopSquatting);
+	ASSERT_GT(squatter, 0);
+
+	// Ours opens, gets its port, and hears only from our panel, while the
+	// stranger floods both of our ports.
+	StartComponent();
+	StartPanel();
+	port_id component = find_port("Tavrel PrefsPort");
+	ASSERT_GE(component, 0);
+	int stop = -1;
+	std::vector<std::string> targets = { BPrivate::port_receive_address(component).Path(),
+		BPrivate::port_receive_address(fInputPort).Path() };
+	pid_t flood = ForkAs(stranger, [&](int stop) { return Flood(targets, stop); }, stop);
+	ASSERT_GT(flood, 0);
+	Click("Shift");
+	EXPECT_EQ(NextNotification().toggleMask, 0x41u);
+	Click("Shift");
+	EXPECT_EQ(NextNotification().toggleMask, 0x40u);
+	ExpectNothingAnnounced();
+	close(stop);
+	int status = -1;
+	ASSERT_EQ(waitpid(flood, &status, 0), flood);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		<< "the other user's datagrams were not all refused";
+	CloseWindow();
+	close(stopSquatting);
+	ASSERT_EQ(waitpid(squatter, &status, 0), squatter);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		<< "the squatter ended with " << status;
+
+	// The stranger's component heard nothing.
+	strangersPanel.Signal(SIGTERM);
+	EXPECT_EQ(strangersPanel.Wait(kDeadline), 0);
+	strangersComponent.Signal(SIGTERM);
+	EXPECT_EQ(strangersComponent.Wait(kDeadline), 0);
+	std::optional<std::string> heard = strangersComponent.ReadLine(0);
+	EXPECT_FALSE(heard) << "the other user's component heard: " << *heard;
+}
+
+
+TEST_F(PanelTest, APanelWhosePrivateDirectoryIsNotPrivateStillOpens)
+{
+	// Someone made the directory first (another user, when we can be
+	// one), or left it open to others.
+	std::string runtime = fRoot.Path() + "/runtime";
+	ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+	std::string directory = runtime + "/libbe";
+	ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+	struct passwd* nobody = getpwnam("nobody");
+	bool taken = geteuid() == 0 && nobody != NULL
+		&& chown(directory.c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
+	if (!taken)
+		ASSERT_EQ(chmod(directory.c_str(), 0777), 0);
+
+	ASSERT_TRUE(fPanel.Start({ kPanelPath }, { { "LIBBE_DISPLAY", "headless" },
+		{ "LIBBE_EXIT_AFTER_PRESENT", "quit" }, { "XDG_RUNTIME_DIR", runtime } }));
+	ASSERT_EQ(fPanel.Wait(kDeadline), 0);
+	// Shown, closed and saved as always; and said once why it runs alone.
+	EXPECT_EQ(fSaves->Take(1, kDeadline), 1);
+	std::optional<std::string> said = fPanel.ReadLine(kDeadline);
+	ASSERT_TRUE(said);
+	EXPECT_EQ(said->rfind("libbe: no ports: " + directory, 0), 0u) << *said;
+	EXPECT_NE(said->find(taken ? "belongs to uid" : "has mode 0777"), std::string::npos)
+		<< *said;
+	EXPECT_LE(said->size(), 100u);
+	std::optional<std::string> more = fPanel.ReadLine(0);
+	EXPECT_FALSE(more) << *more;
 }
 
 

@@ -216,6 +216,13 @@ struct Fault {
 };
 
 
+void
+PrintTo(const Fault& fault, std::ostream* stream)
+{
+	*stream << fault.name;
+}
+
+
 class NotificationFaultTest : public NotificationTest,
 	public ::testing::WithParamInterface<Fault> {
 };

@@ -8,13 +8,17 @@
 #include <OS.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +201,48 @@ TEST(PortProcessTest, OwnerDeathReleasesABlockedWriter)
 	child.Kill(SIGKILL);
 	ASSERT_EQ(writer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 	EXPECT_EQ(writer.get(), B_BAD_PORT_ID);
+}
+
+
+TEST(PortProcessTest, OfManyMeetingADeadSocketExactlyOneTakesItsPlace)
+{
+	// A socket file whose socket has closed, as a killed owner leaves it;
+	// many threads meet it at the same moment, again and again.
+	const int kContenders = 24;
+	for (int round = 0; round < 20; round++) {
+		BPrivate::PortAddress address = BPrivate::port_receive_address(0x3ead500 + round);
+		{
+			BPrivate::SocketDescriptor dead = BPrivate::open_datagram_socket();
+			ASSERT_EQ(BPrivate::bind_replacing_dead(dead.Get(), address), B_OK);
+		}
+		ASSERT_FALSE(BPrivate::probe_address(address));
+
+		std::atomic<int> ready(0);
+		std::vector<BPrivate::SocketDescriptor> sockets(kContenders);
+		std::vector<status_t> results(kContenders, B_ERROR);
+		std::vector<std::thread> threads;
+		for (int i = 0; i < kContenders; i++) {
+			sockets[i] = BPrivate::open_datagram_socket();
+			threads.emplace_back([&, i] {
+				ready++;
+				while (ready.load() < kContenders)
+					std::this_thread::yield();
+				results[i] = BPrivate::bind_replacing_dead(sockets[i].Get(), address);
+			});
+		}
+		for (std::thread& thread : threads)
+			thread.join();
+		int bound = 0;
+		int inUse = 0;
+		for (status_t result : results) {
+			bound += result == B_OK;
+			inUse += result == B_NAME_IN_USE;
+		}
+		ASSERT_EQ(bound, 1) << "round " << round;
+		ASSERT_EQ(inUse, kContenders - 1) << "round " << round;
+		EXPECT_TRUE(BPrivate::probe_address(address));
+		BPrivate::unlink_address(address);
+	}
 }
 
 

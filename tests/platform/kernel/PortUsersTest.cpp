@@ -12,12 +12,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,23 +87,47 @@ protected:
 		fStrangersGroup = nobody->pw_gid;
 	}
 
+	// Ports deleted when the test ends, however it ends.
+	struct Ports {
+		~Ports()
+		{
+			for (port_id port : made)
+				delete_port(port);
+		}
+
+		port_id Create(int32 capacity, const char* name)
+		{
+			port_id port = create_port(capacity, name);
+			made.push_back(port);
+			return port;
+		}
+
+		port_id CreateWithID(port_id id, const char* name)
+		{
+			port_id port = BPrivate::create_port_with_id(id, 1, name);
+			made.push_back(port);
+			return port;
+		}
+
+		std::vector<port_id> made;
+	};
+
 	uid_t	fStranger = 0;
 	gid_t	fStrangersGroup = 0;
+	Ports	fPorts;
 };
 
 
 TEST_F(PortUsersTest, AnotherUserCanNeitherTakeNorFindNorReachOurPorts)
 {
-	port_id port = create_port(4, kPortName);
-	ASSERT_GE(port, 0);
+	// The stranger starts before any thread of ours does: a child of a
+	// process with threads may not make threads of its own everywhere.
 	std::string directory;
 	ASSERT_EQ(BPrivate::port_directory(&directory), B_OK);
-	const std::string receiver = BPrivate::port_receive_address(port).Path();
-	// An id nobody has yet, whose name the stranger tries to take first.
-	const port_id later = port ^ 0x5a5a5a;
-	const std::string laterReceiver = BPrivate::port_receive_address(later).Path();
-
-	const Attempt attempts[] = {
+	std::string receiver;
+	std::string laterReceiver;
+	port_id port = -1;
+	const std::vector<Attempt> attempts = {
 		{ "binds the name of an id before we take it", [&] {
 			BPrivate::SocketDescriptor socket = BPrivate::open_datagram_socket();
 			PortAddress address = address_of(laterReceiver);
@@ -141,6 +167,12 @@ TEST_F(PortUsersTest, AnotherUserCanNeitherTakeNorFindNorReachOurPorts)
 	ASSERT_TRUE(child.Start([&](LinePipe& parent) {
 		if (setgid(fStrangersGroup) != 0 || setuid(fStranger) != 0)
 			return 2;
+		std::string id;
+		if (!parent.ReadLine(id, 20000) || !parent.ReadLine(receiver, 20000)
+			|| !parent.ReadLine(laterReceiver, 20000)) {
+			return 3;
+		}
+		port = (port_id)atol(id.c_str());
 		for (const Attempt& attempt : attempts)
 			parent.WriteLine(strerror(attempt.attempt()));
 		// The stranger's port of that name is its own, in a directory of
@@ -151,6 +183,14 @@ TEST_F(PortUsersTest, AnotherUserCanNeitherTakeNorFindNorReachOurPorts)
 		parent.ReadLine(line, 10000);
 		return 0;
 	}));
+
+	port = fPorts.Create(4, kPortName);
+	ASSERT_GE(port, 0);
+	// An id nobody has yet, whose name the stranger tries to take first.
+	const port_id later = port ^ 0x5a5a5a;
+	child.Pipe().WriteLine(std::to_string(port));
+	child.Pipe().WriteLine(BPrivate::port_receive_address(port).Path());
+	child.Pipe().WriteLine(BPrivate::port_receive_address(later).Path());
 	for (const Attempt& attempt : attempts) {
 		std::string line;
 		ASSERT_TRUE(child.Pipe().ReadLine(line, 20000)) << attempt.what;
@@ -163,8 +203,7 @@ TEST_F(PortUsersTest, AnotherUserCanNeitherTakeNorFindNorReachOurPorts)
 	// Our names are still ours, and nothing of the stranger's arrived: a
 	// message of our own, sent after it all, is the only one.
 	EXPECT_EQ(find_port(kPortName), port);
-	port_id taken = BPrivate::create_port_with_id(later, 1, "taken later");
-	EXPECT_EQ(taken, later);
+	EXPECT_EQ(fPorts.CreateWithID(later, "taken later"), later);
 	EXPECT_EQ(port_count(port), 0);
 	ChildProcess friendly;
 	ASSERT_TRUE(friendly.Start([=](LinePipe&) {
@@ -180,8 +219,6 @@ TEST_F(PortUsersTest, AnotherUserCanNeitherTakeNorFindNorReachOurPorts)
 
 	child.Pipe().WriteLine("done");
 	EXPECT_EQ(child.Wait(), 0);
-	delete_port(taken);
-	delete_port(port);
 }
 
 

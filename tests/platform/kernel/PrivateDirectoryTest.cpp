@@ -82,6 +82,13 @@ const DirectoryCase kCases[] = {
 };
 
 
+void
+PrintTo(const DirectoryCase& directoryCase, std::ostream* stream)
+{
+	*stream << directoryCase.name;
+}
+
+
 class PrivateDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {
 protected:
 	void SetUp() override

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -217,18 +218,21 @@ TEST_F(AppIdentityTest, AMismatchedSignatureIsNotedOnceAndIgnored)
 }
 
 
-TEST(AppIdentityProcessTest, OfSimultaneousStartsExactlyOneRuns)
+// Starts the helper that many times at once; each start but the one that
+// runs asks that one to come forward.
+void
+expect_one_of_simultaneous_starts(int starts)
 {
-	const int kStarts = 4;
-	Subprocess children[kStarts];
+	std::vector<Subprocess> children(starts);
 	for (Subprocess& child : children)
-		ASSERT_TRUE(child.Start({ RC_IDENTITY_HELPER, std::to_string(kStarts - 1) }));
+		ASSERT_TRUE(child.Start({ RC_IDENTITY_HELPER, std::to_string(starts - 1) }));
 	int first = 0;
 	int gaveWay = 0;
+	const std::string runs = "first\nrelaunched " + std::to_string(starts - 1) + "\n";
 	for (Subprocess& child : children) {
 		EXPECT_TRUE(child.ReadToEnd(kDeadlineMs));
 		EXPECT_EQ(child.Wait(kDeadlineMs), 0) << child.Output();
-		if (child.Output() == "first\nrelaunched 3\n")
+		if (child.Output() == runs)
 			first++;
 		else if (child.Output() == "already running\n")
 			gaveWay++;
@@ -236,7 +240,13 @@ TEST(AppIdentityProcessTest, OfSimultaneousStartsExactlyOneRuns)
 			ADD_FAILURE() << child.Output();
 	}
 	EXPECT_EQ(first, 1);
-	EXPECT_EQ(gaveWay, kStarts - 1);
+	EXPECT_EQ(gaveWay, starts - 1);
+}
+
+
+TEST(AppIdentityProcessTest, OfSimultaneousStartsExactlyOneRuns)
+{
+	expect_one_of_simultaneous_starts(4);
 }
 
 
@@ -254,6 +264,19 @@ TEST(AppIdentityProcessTest, AKilledInstanceLeavesNoStaleLock)
 	CommandResult after = run_command({ RC_IDENTITY_HELPER, "0" });
 	EXPECT_EQ(after.output, "first\nrelaunched 0\n");
 	EXPECT_EQ(after.exitStatus, 0);
+}
+
+
+TEST(AppIdentityProcessTest, OfManyStartsMeetingAKilledInstanceExactlyOneRuns)
+{
+	// The killed one's socket is still in the directory: every start finds
+	// it dead, and exactly one takes its place.
+	Subprocess running;
+	ASSERT_TRUE(running.Start({ RC_IDENTITY_HELPER, "99" }));
+	ASSERT_EQ(running.ReadLine(kDeadlineMs), std::optional<std::string>("first"));
+	running.Signal(SIGKILL);
+	EXPECT_EQ(running.Wait(kDeadlineMs), 128 + SIGKILL);
+	expect_one_of_simultaneous_starts(50);
 }
 
 

@@ -43,6 +43,11 @@ const uint32 kSingleLaunch = 0x0;
 // holder that dies between the two steps costs one round.
 const int32 kLockAttempts = 5;
 
+// How long a later start waits for a holder whose queue is full to take its
+// relaunch request: many starts at once each get theirs through, and a
+// holder that stopped still lets them end.
+const struct timeval kRelaunchWait = { 1, 0 };
+
 // A startup notification id longer than this is not passed on; launchers
 // make ids of a few dozen characters.
 const size_t kMaxStartupID = 256;
@@ -299,11 +304,12 @@ check_app_identity_of(const char* executable, const char* signature,
 		const char* startupID = getenv("DESKTOP_STARTUP_ID");
 		if (startupID != NULL && strlen(startupID) <= kMaxStartupID)
 			request += startupID;
-		ssize_t sent = sendto(sender.Get(), request.data(), request.size(),
-			MSG_DONTWAIT | MSG_NOSIGNAL, (const struct sockaddr*)&address.address,
-			address.length);
+		setsockopt(sender.Get(), SOL_SOCKET, SO_SNDTIMEO, &kRelaunchWait,
+			sizeof(kRelaunchWait));
+		ssize_t sent = sendto(sender.Get(), request.data(), request.size(), MSG_NOSIGNAL,
+			(const struct sockaddr*)&address.address, address.length);
 		// A holder too busy to take the request is still running.
-		if (sent == (ssize_t)request.size() || errno == EAGAIN)
+		if (sent == (ssize_t)request.size() || errno == EAGAIN || errno == EINTR)
 			return B_ALREADY_RUNNING;
 		error = errno;
 		if (errno != ECONNREFUSED && errno != ENOENT)
