@@ -50,7 +50,6 @@ const size_t kMostDescriptors = 31;
 const uint8 kCanary = 0xA5;
 
 port_id sPort = -1;
-SocketDescriptor sSender;
 uint64 sRound = 0;
 int sSendError = 0;
 
@@ -94,16 +93,20 @@ Send(const std::vector<uint8>& datagram, size_t descriptors)
 		memcpy(CMSG_DATA(header), passed.data(), descriptors * sizeof(int));
 	}
 
-	// A datagram larger than the send buffer cannot leave at all.
+	// A datagram counts against the socket that sent it until the port
+	// reads it, so each leaves from a socket of its own, as write_port()
+	// sends large messages; and one larger than the send buffer cannot
+	// leave at all.
+	SocketDescriptor sender = open_datagram_socket();
 	int bufferSize = (int)(datagram.size() + 64 * 1024);
-	if (setsockopt(sSender.Get(), SOL_SOCKET, SO_SNDBUFFORCE, &bufferSize,
+	if (setsockopt(sender.Get(), SOL_SOCKET, SO_SNDBUFFORCE, &bufferSize,
 			sizeof(bufferSize)) != 0) {
-		setsockopt(sSender.Get(), SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof(bufferSize));
+		setsockopt(sender.Get(), SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof(bufferSize));
 	}
 	// libFuzzer's timeout alarm interrupts a send that waits for room.
 	ssize_t result;
 	do
-		result = sendmsg(sSender.Get(), &message, MSG_NOSIGNAL);
+		result = sendmsg(sender.Get(), &message, MSG_NOSIGNAL);
 	while (result < 0 && errno == EINTR);
 	if (result < 0)
 		sSendError = errno;
@@ -154,8 +157,7 @@ LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
 	FuzzSupport::MakePrivateRoot("port_datagram");
 	sPort = create_port(8, "fuzzed datagrams");
-	sSender = open_datagram_socket();
-	Check(sPort >= 0 && sSender.IsValid(), "a port and a socket to reach it");
+	Check(sPort >= 0, "a port to send to");
 	return 0;
 }
 

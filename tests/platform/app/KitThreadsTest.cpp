@@ -70,7 +70,9 @@ TEST(KitThreadsTest, EachThreadOfTheKitsIsTheKernelKitsUnderItsName)
 	thread_id windowThread = window->Thread();
 	ASSERT_GT(windowThread, 0);
 
-	port_id port = create_port(4, kPortName.c_str());
+	// A capacity beyond what the kernel holds for a socket: such a port has
+	// a thread that moves messages into its queue.
+	port_id port = create_port(64, kPortName.c_str());
 	ASSERT_GE(port, 0);
 
 	const struct {

@@ -26,10 +26,12 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 
@@ -79,6 +81,38 @@ has_passed(Deadline deadline)
 }
 
 
+// The receiving thread's buffer for one datagram as it comes: made at its
+// first receive and kept while the thread lives; only the pages that
+// messages touch become resident.
+static uint8*
+receive_buffer()
+{
+	static thread_local std::unique_ptr<uint8[]> sBuffer;
+	if (!sBuffer)
+		sBuffer.reset(new(std::nothrow) uint8[kScratchSize]);
+	return sBuffer.get();
+}
+
+
+// How many datagrams the kernel holds for a socket before its writers
+// block (net.unix.max_dgram_qlen, read once); 0 when unknown.
+static int32
+kernel_queue_length()
+{
+	static const int32 sLength = [] {
+		FILE* setting = fopen("/proc/sys/net/unix/max_dgram_qlen", "re");
+		int value = 0;
+		if (setting != NULL) {
+			if (fscanf(setting, "%d", &value) != 1)
+				value = 0;
+			fclose(setting);
+		}
+		return (int32)std::max(value, 0);
+	}();
+	return sLength;
+}
+
+
 // #pragma mark -
 
 
@@ -106,13 +140,13 @@ LocalPort::Create(port_id id, int32 capacity, const char* name,
 	std::shared_ptr<LocalPort> created(new(std::nothrow) LocalPort(id, capacity, name));
 	if (!created)
 		return B_NO_MEMORY;
-	created->fScratch.reset(new(std::nothrow) uint8[kScratchSize]);
-	if (!created->fScratch)
-		return B_NO_MEMORY;
-
+	// When the kernel's own queue holds the whole capacity, writers block no
+	// earlier than they may anyway: the port needs no mover.
+	bool moves = capacity > kernel_queue_length();
 	created->fReceiver = open_datagram_socket();
-	created->fDoorbell = open_datagram_socket();
-	if (!created->fReceiver.IsValid() || !created->fDoorbell.IsValid())
+	if (moves)
+		created->fDoorbell = open_datagram_socket();
+	if (!created->fReceiver.IsValid() || (moves && !created->fDoorbell.IsValid()))
 		return B_NO_MORE_PORTS;
 	created->fReceiverAddress = port_receive_address(id);
 	status_t status = bind_replacing_dead(created->fReceiver.Get(),
@@ -123,11 +157,13 @@ LocalPort::Create(port_id id, int32 capacity, const char* name,
 	// takes them away again as it goes.
 	created->fReceiverEntry = receiver_entry(id);
 
-	std::string doorbell = doorbell_entry(id);
-	status = bind_replacing_dead(created->fDoorbell.Get(), entry_address(doorbell));
-	if (status != B_OK)
-		return status;
-	created->fDoorbellEntry = doorbell;
+	if (moves) {
+		std::string doorbell = doorbell_entry(id);
+		status = bind_replacing_dead(created->fDoorbell.Get(), entry_address(doorbell));
+		if (status != B_OK)
+			return status;
+		created->fDoorbellEntry = doorbell;
+	}
 
 	std::string encodedName = encode_port_name(created->fName);
 	std::string index = index_entry(id, getpid(), capacity, encodedName);
@@ -142,14 +178,16 @@ LocalPort::Create(port_id id, int32 capacity, const char* name,
 			created->fHomeEntry = home;
 	}
 
-	LocalPort* mover = created.get();
-	std::string threadName = std::string("port>") + created->fName;
-	created->fMover = spawn_callable_thread(
-		[mover] { mover->_MoveWhenRung(); return B_OK; }, threadName.c_str(),
-		B_NORMAL_PRIORITY);
-	if (created->fMover < 0)
-		return B_NO_MORE_PORTS;
-	resume_thread(created->fMover);
+	if (moves) {
+		LocalPort* mover = created.get();
+		std::string threadName = std::string("port>") + created->fName;
+		created->fMover = spawn_callable_thread(
+			[mover] { mover->_MoveWhenRung(); return B_OK; }, threadName.c_str(),
+			B_NORMAL_PRIORITY);
+		if (created->fMover < 0)
+			return B_NO_MORE_PORTS;
+		resume_thread(created->fMover);
+	}
 	port = std::move(created);
 	return B_OK;
 }
@@ -304,16 +342,23 @@ LocalPort::Count()
 status_t
 LocalPort::Close()
 {
-	std::lock_guard<std::mutex> lock(fLock);
+	std::unique_lock<std::mutex> lock(fLock);
 	if (fDeleted || fClosed)
 		return B_BAD_PORT_ID;
 	fClosed = true;
 	// Writers get EPIPE from now on, and a reader asleep in recv() wakes.
-	// What the kernel already holds can still be read: the mover wakes and
-	// takes it into the queue regardless of the capacity, which also
-	// releases writers blocked on a full socket.
+	// What the kernel already holds can still be read: it goes into the
+	// queue regardless of the capacity, which also releases writers blocked
+	// on a full socket. Whoever receives now (a reader, the mover) does
+	// that when it is done.
 	shutdown(fReceiver.Get(), SHUT_RD);
-	shutdown(fDoorbell.Get(), SHUT_RD);
+	if (fDoorbell.IsValid())
+		shutdown(fDoorbell.Get(), SHUT_RD);
+	if (!fReceiving) {
+		fReceiving = true;
+		_MoveWaiting(lock, false);
+		_ReleaseReceiving();
+	}
 	fChanged.notify_all();
 	return B_OK;
 }
@@ -398,7 +443,8 @@ LocalPort::AbandonAfterFork()
 	// the child's own copies of the descriptors. The entries stay the
 	// parent's.
 	close(fReceiver.Release());
-	close(fDoorbell.Release());
+	if (fDoorbell.IsValid())
+		close(fDoorbell.Release());
 }
 
 
@@ -442,10 +488,11 @@ LocalPort::_ReceiveOne(std::unique_lock<std::mutex>& lock, Deadline deadline,
 		lock.unlock();
 
 		size_t length = 0;
-		ReceiveResult result = _ReceiveDatagram(deadline, waited, length, delivery.error);
+		const uint8* datagram = NULL;
+		ReceiveResult result = _ReceiveDatagram(deadline, waited, datagram, length,
+			delivery.error);
 		Message message;
 		if (result == kReceived) {
-			const uint8* datagram = fScratch.get();
 			int32 code;
 			memcpy(&code, datagram, sizeof(code));
 			size_t payload = length - kPortHeaderSize;
@@ -505,9 +552,14 @@ LocalPort::_ReceiveOne(std::unique_lock<std::mutex>& lock, Deadline deadline,
 
 
 LocalPort::ReceiveResult
-LocalPort::_ReceiveDatagram(Deadline deadline, bool& waited, size_t& length,
-	status_t& error)
+LocalPort::_ReceiveDatagram(Deadline deadline, bool& waited, const uint8*& datagram,
+	size_t& length, status_t& error)
 {
+	uint8* buffer = receive_buffer();
+	if (buffer == NULL) {
+		error = B_NO_MEMORY;
+		return kFailed;
+	}
 	int fd = fReceiver.Get();
 	int flags = MSG_TRUNC;
 	if (deadline == B_INFINITE_TIMEOUT)
@@ -537,7 +589,7 @@ LocalPort::_ReceiveDatagram(Deadline deadline, bool& waited, size_t& length,
 		}
 	}
 
-	ssize_t received = recv(fd, fScratch.get(), kScratchSize, flags);
+	ssize_t received = recv(fd, buffer, kScratchSize, flags);
 	if (received < 0) {
 		if (errno == EAGAIN || errno == EWOULDBLOCK)
 			return kEmpty;
@@ -553,6 +605,7 @@ LocalPort::_ReceiveDatagram(Deadline deadline, bool& waited, size_t& length,
 		|| (size_t)received > kPortHeaderSize + kMaxPortMessageSize) {
 		return kSkipped;
 	}
+	datagram = buffer;
 	length = (size_t)received;
 	return kReceived;
 }

@@ -2,7 +2,7 @@
 /*
  * A port owned by this process: its sockets, the messages taken off the
  * socket but not yet read, and the thread that takes them off when writers
- * find the socket full.
+ * find the socket full (for a capacity beyond what the kernel holds).
  */
 #ifndef _KERNEL_LOCAL_PORT_H
 #define _KERNEL_LOCAL_PORT_H
@@ -91,7 +91,8 @@ private:
 			ReceiveResult		_ReceiveOne(std::unique_lock<std::mutex>& lock,
 									Deadline deadline, bool& waited, Delivery& delivery);
 			ReceiveResult		_ReceiveDatagram(Deadline deadline, bool& waited,
-									size_t& length, status_t& error);
+									const uint8*& datagram, size_t& length,
+									status_t& error);
 			void				_MoveWaiting(std::unique_lock<std::mutex>& lock,
 									bool waitForRoom);
 			void				_SetReceiveTimeout(bigtime_t timeout);
@@ -120,11 +121,10 @@ private:
 			bool				fDrained = false;
 			bool				fDeleted = false;
 	// One thread at a time takes datagrams off the socket, so that they
-	// keep their order; it owns fScratch meanwhile.
+	// keep their order.
 			bool				fReceiving = false;
 	// It sleeps in the kernel: a write of this process must wake it.
 			bool				fInKernel = false;
-			std::unique_ptr<uint8[]> fScratch;
 			bigtime_t			fReceiveTimeout = 0;
 };
 

@@ -17,12 +17,15 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <set>
 
 #include "ClientSocket.h"
 #include "PortState.h"
@@ -455,13 +458,32 @@ sweep_directory()
 	DIR* directory = opendir(state.path.c_str());
 	if (directory == NULL)
 		return;
-	std::vector<Entry> dead;
+	std::vector<std::pair<Entry, ino_t>> entries;
 	while (struct dirent* found = readdir(directory)) {
 		Entry entry;
-		if (parse_entry(found->d_name, entry) && is_dead(entry))
-			dead.push_back(entry);
+		if (parse_entry(found->d_name, entry))
+			entries.push_back({ entry, found->d_ino });
 	}
 	closedir(directory);
+
+	// Entries of ports whose owner still runs are taken as live without a
+	// look: all of a port's links share its receiving socket's inode, and
+	// its doorbell its id. Only the rest is probed.
+	std::set<ino_t> running;
+	std::set<std::string> runningPorts;
+	for (const auto& [entry, inode] : entries) {
+		if (entry.kind == kIndex && (kill(entry.marker.team, 0) == 0 || errno == EPERM)) {
+			running.insert(inode);
+			runningPorts.insert(receiver_of(entry));
+		}
+	}
+	std::vector<Entry> dead;
+	for (const auto& [entry, inode] : entries) {
+		bool owned = entry.kind == kDoorbell
+			? runningPorts.count(receiver_of(entry)) > 0 : running.count(inode) > 0;
+		if (!owned && is_dead(entry))
+			dead.push_back(entry);
+	}
 	remove_dead(dead);
 }
 
