@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -151,20 +152,41 @@ TEST(PortProcessTest, KilledOwnerTakesThePortAlong)
 }
 
 
-TEST(PortProcessTest, FullForeignPortBlocksAndTimesOut)
+// How many datagrams the kernel holds for a socket before its writers
+// block.
+int
+kernel_queue()
 {
+	FILE* setting = fopen("/proc/sys/net/unix/max_dgram_qlen", "re");
+	int length = 10;
+	if (setting != NULL) {
+		if (fscanf(setting, "%d", &length) != 1)
+			length = 10;
+		fclose(setting);
+	}
+	return length + 1;
+}
+
+
+class FullForeignPortTest : public ::testing::TestWithParam<int32> {
+};
+
+
+TEST_P(FullForeignPortTest, TakesItsCapacityThenBlocksAndTimesOut)
+{
+	const int32 capacity = GetParam();
 	ChildProcess child;
-	port_id port = start_owner(child, 1, "full port");
+	port_id port = start_owner(child, capacity, "full port");
 	ASSERT_GE(port, 0);
 
-	// Beyond the capacity, the kernel holds a few more in transit, and the
-	// owner's reader may still be taking the first one in; after those,
-	// writers wait.
+	// The port takes its capacity, the kernel a few more in transit; after
+	// those, writers wait. A write that may wait lets the owner take what
+	// the socket holds into its queue.
 	int accepted = 0;
 	status_t timed = B_OK;
-	for (int round = 0; round < 20 && timed == B_OK; round++) {
+	for (int round = 0; round < capacity + 20 && timed == B_OK; round++) {
 		status_t status = B_OK;
-		while (accepted < 100 && status == B_OK) {
+		while (accepted < capacity + 100 && status == B_OK) {
 			status = write_port_etc(port, accepted, NULL, 0, B_RELATIVE_TIMEOUT, 0);
 			accepted += status == B_OK;
 		}
@@ -173,15 +195,18 @@ TEST(PortProcessTest, FullForeignPortBlocksAndTimesOut)
 		accepted += timed == B_OK;
 	}
 	EXPECT_EQ(timed, B_TIMED_OUT);
-	EXPECT_LT(accepted, 100);
+	EXPECT_GE(accepted, capacity);
+	EXPECT_LE(accepted, capacity + kernel_queue() + 1);
 
-	// Reading in the owner makes room again.
+	// A read in the owner makes room at once, and keeps the order.
 	EXPECT_EQ(read_in_child(child), "0 ");
-	status_t after = B_WOULD_BLOCK;
-	for (int attempt = 0; attempt < 200 && after != B_OK; attempt++)
-		after = write_port_etc(port, 0, NULL, 0, B_RELATIVE_TIMEOUT, 10000);
-	EXPECT_EQ(after, B_OK);
+	EXPECT_EQ(write_port_etc(port, 0, NULL, 0, B_RELATIVE_TIMEOUT, 5000000), B_OK);
+	EXPECT_EQ(read_in_child(child), "1 ");
 }
+
+
+// Within what the kernel holds anyway, and beyond it.
+INSTANTIATE_TEST_SUITE_P(Capacities, FullForeignPortTest, ::testing::Values(1, 64));
 
 
 TEST(PortProcessTest, OwnerDeathReleasesABlockedWriter)

@@ -46,6 +46,9 @@ public:
 			const std::string&	LastWrittenTag() const { return fLastWrittenTag; }
 			void				SetLastWritten(port_id id, const std::string& tag);
 
+	// Its SO_SNDBUF; 0 when it cannot be had.
+			int					SendBufferSize();
+
 	// Its SO_SNDTIMEO, 0 for none.
 			bigtime_t			SendTimeout() const { return fSendTimeout; }
 			void				SetSendTimeout(bigtime_t timeout)
@@ -61,6 +64,7 @@ private:
 			port_id				fLastWritten = -1;
 			std::string			fLastWrittenTag;
 			bigtime_t			fSendTimeout = 0;
+			int					fSendBufferSize = 0;
 };
 
 

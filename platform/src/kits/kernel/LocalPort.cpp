@@ -212,7 +212,7 @@ LocalPort::Write(int32 code, const void* buffer, size_t size, Deadline deadline)
 		// its places in the queue first.
 		if (!fDeleted && !fClosed && !fReceiving && fQueue.size() < (size_t)fCapacity) {
 			fReceiving = true;
-			_MoveWaiting(lock, false);
+			_MoveWaiting(lock);
 			_ReleaseReceiving();
 		}
 		if (fDeleted || fClosed)
@@ -222,7 +222,7 @@ LocalPort::Write(int32 code, const void* buffer, size_t size, Deadline deadline)
 		if (has_passed(deadline))
 			return waited ? B_TIMED_OUT : B_WOULD_BLOCK;
 		waited = true;
-		wait_for_change(fChanged, lock, deadline);
+		wait_for_change(fNotFull, lock, deadline);
 	}
 	try {
 		fQueue.push_back(std::move(message));
@@ -231,7 +231,7 @@ LocalPort::Write(int32 code, const void* buffer, size_t size, Deadline deadline)
 	}
 	fTotalCount++;
 	bool wake = fInKernel;
-	fChanged.notify_all();
+	fNotEmpty.notify_all();
 	lock.unlock();
 	if (wake)
 		_WakeReceiver();
@@ -250,7 +250,14 @@ LocalPort::Read(int32* code, void* buffer, size_t size, Deadline deadline)
 		if (!fQueue.empty()) {
 			Message message = std::move(fQueue.front());
 			fQueue.pop_front();
-			fChanged.notify_all();
+			if (fBehind && !fReceiving) {
+				// The place just freed goes to what waits in the socket, and
+				// so to one writer blocked on it.
+				fReceiving = true;
+				_MoveWaiting(lock);
+				_ReleaseReceiving();
+			} else
+				fNotFull.notify_all();
 			lock.unlock();
 			// What does not fit is lost, as on the platform.
 			size_t copied = std::min(size, message.data.size());
@@ -332,7 +339,7 @@ LocalPort::Count()
 		return B_BAD_PORT_ID;
 	if (!fReceiving) {
 		fReceiving = true;
-		_MoveWaiting(lock, false);
+		_MoveWaiting(lock);
 		_ReleaseReceiving();
 	}
 	return (ssize_t)fQueue.size();
@@ -356,10 +363,11 @@ LocalPort::Close()
 		shutdown(fDoorbell.Get(), SHUT_RD);
 	if (!fReceiving) {
 		fReceiving = true;
-		_MoveWaiting(lock, false);
+		_MoveWaiting(lock);
 		_ReleaseReceiving();
 	}
-	fChanged.notify_all();
+	fNotEmpty.notify_all();
+	fNotFull.notify_all();
 	return B_OK;
 }
 
@@ -379,7 +387,8 @@ LocalPort::Delete()
 			shutdown(fReceiver.Get(), SHUT_RDWR);
 		if (fDoorbell.IsValid())
 			shutdown(fDoorbell.Get(), SHUT_RDWR);
-		fChanged.notify_all();
+		fNotEmpty.notify_all();
+		fNotFull.notify_all();
 	}
 	if (fMover >= 0)
 		wait_for_thread(fMover, NULL);
@@ -396,7 +405,7 @@ LocalPort::GetInfo(port_info* info)
 	std::unique_lock<std::mutex> lock(fLock);
 	if (!fDeleted && !fReceiving) {
 		fReceiving = true;
-		_MoveWaiting(lock, false);
+		_MoveWaiting(lock);
 		_ReleaseReceiving();
 	}
 	*info = port_info();
@@ -466,7 +475,7 @@ LocalPort::_TakeReceiving(std::unique_lock<std::mutex>& lock, Deadline deadline,
 		return false;
 	}
 	waited = true;
-	wait_for_change(fChanged, lock, deadline);
+	wait_for_change(fNotEmpty, lock, deadline);
 	return false;
 }
 
@@ -475,7 +484,9 @@ void
 LocalPort::_ReleaseReceiving()
 {
 	fReceiving = false;
-	fChanged.notify_all();
+	// Readers, writers of this process and the mover may all wait for it.
+	fNotEmpty.notify_all();
+	fNotFull.notify_all();
 }
 
 
@@ -524,7 +535,7 @@ LocalPort::_ReceiveOne(std::unique_lock<std::mutex>& lock, Deadline deadline,
 					} catch (const std::bad_alloc&) {
 						return kSkipped;
 					}
-					fChanged.notify_all();
+					fNotEmpty.notify_all();
 				}
 				return kReceived;
 			case kFailed:
@@ -612,23 +623,24 @@ LocalPort::_ReceiveDatagram(Deadline deadline, bool& waited, const uint8*& datag
 
 
 void
-LocalPort::_MoveWaiting(std::unique_lock<std::mutex>& lock, bool waitForRoom)
+LocalPort::_MoveWaiting(std::unique_lock<std::mutex>& lock)
 {
 	for (;;) {
 		if (fDeleted)
 			return;
 		if (!fClosed && fQueue.size() >= (size_t)fCapacity) {
-			if (!waitForRoom)
-				return;
-			fChanged.wait(lock);
-			continue;
+			// The socket may hold more: each read takes one in.
+			fBehind = true;
+			return;
 		}
 		Delivery delivery;
 		delivery.toQueue = true;
 		bool waited = false;
 		ReceiveResult result = _ReceiveOne(lock, 0, waited, delivery);
-		if (result != kReceived && result != kSkipped)
+		if (result != kReceived && result != kSkipped) {
+			fBehind = false;
 			return;
+		}
 	}
 }
 
@@ -678,11 +690,11 @@ LocalPort::_MoveWhenRung()
 
 		std::unique_lock<std::mutex> lock(fLock);
 		while (fReceiving && !fDeleted)
-			fChanged.wait(lock);
+			fNotFull.wait(lock);
 		if (fDeleted)
 			return;
 		fReceiving = true;
-		_MoveWaiting(lock, true);
+		_MoveWaiting(lock);
 		_ReleaseReceiving();
 		// After a close nothing more can come.
 		if (fClosed || broken)

@@ -93,8 +93,8 @@ private:
 			ReceiveResult		_ReceiveDatagram(Deadline deadline, bool& waited,
 									const uint8*& datagram, size_t& length,
 									status_t& error);
-			void				_MoveWaiting(std::unique_lock<std::mutex>& lock,
-									bool waitForRoom);
+	// Moves datagrams from the socket into the queue while it has room.
+			void				_MoveWaiting(std::unique_lock<std::mutex>& lock);
 			void				_SetReceiveTimeout(bigtime_t timeout);
 			void				_RemoveEntries();
 			void				_WakeReceiver();
@@ -114,7 +114,10 @@ private:
 			thread_id			fMover = -1;
 
 			std::mutex			fLock;
-			std::condition_variable fChanged;
+	// Readers wait for messages, writers of this process and the mover for
+	// room; both for the socket to be free to receive from.
+			std::condition_variable fNotEmpty;
+			std::condition_variable fNotFull;
 			std::deque<Message>	fQueue;
 			int32				fTotalCount = 0;
 			bool				fClosed = false;
@@ -125,6 +128,9 @@ private:
 			bool				fReceiving = false;
 	// It sleeps in the kernel: a write of this process must wake it.
 			bool				fInKernel = false;
+	// The queue filled up while the socket may hold more; every read then
+	// takes the next one in, which lets a blocked writer on.
+			bool				fBehind = false;
 			bigtime_t			fReceiveTimeout = 0;
 };
 

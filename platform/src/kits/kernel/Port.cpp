@@ -110,15 +110,12 @@ send_error(int error)
 // them: when the thread's socket has that many waiting somewhere (in some
 // stuck port), it must not hold up a write to another.
 static bool
-is_held_up(int fd)
+is_held_up(ClientSocket& client)
 {
 	int pending = 0;
-	int limit = 0;
-	socklen_t length = sizeof(limit);
-	if (ioctl(fd, SIOCOUTQ, &pending) != 0
-		|| getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &limit, &length) != 0) {
+	int limit = client.SendBufferSize();
+	if (limit <= 0 || ioctl(client.FD(), SIOCOUTQ, &pending) != 0)
 		return true;
-	}
 	return (int64)pending * 4 >= limit;
 }
 
@@ -214,7 +211,7 @@ write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 		}
 		if (error != EAGAIN)
 			return send_error(error);
-		if (own.IsValid() || !is_held_up(fd))
+		if (own.IsValid() || !is_held_up(client))
 			break;
 		own = open_datagram_socket();
 		if (!own.IsValid())
@@ -313,14 +310,31 @@ find_port(const char* name)
 	const std::string& tag = current_tag();
 	if (tag.empty())
 		return B_NAME_NOT_FOUND;
+	// A thread tends to look one name up again and again (the panel after
+	// each change): what the name gives is kept until another comes.
+	static thread_local struct {
+		uint32		generation = ~(uint32)0;
+		std::string	tag;
+		char		name[B_OS_NAME_LENGTH] = {};
+		std::string	encodedName;
+		port_id		home = -1;
+		PortAddress	homeAddress = {};
+	} sLast;
+	uint32 generation = directory_state().generation;
+	if (sLast.generation != generation || sLast.tag != tag
+		|| strncmp(sLast.name, name, B_OS_NAME_LENGTH - 1) != 0) {
+		sLast.generation = generation;
+		sLast.tag = tag;
+		strncpy(sLast.name, name, B_OS_NAME_LENGTH - 1);
+		sLast.encodedName = encode_port_name(name);
+		sLast.home = port_home_id(sLast.encodedName);
+		sLast.homeAddress = entry_address(home_entry(sLast.encodedName));
+	}
+	const std::string& encodedName = sLast.encodedName;
 	// One connect() confirms the port at the name's home id, and leaves the
 	// thread's socket connected to it for the write that usually follows.
-	std::string encodedName = encode_port_name(name);
-	port_id home = port_home_id(encodedName);
-	if (ClientSocket::ForThread().Connect(entry_address(home_entry(encodedName)), home,
-			tag) == 0) {
-		return home;
-	}
+	if (ClientSocket::ForThread().Connect(sLast.homeAddress, sLast.home, tag) == 0)
+		return sLast.home;
 
 	// Not at its home id (a second port of the name, or the id was taken):
 	// look through the index. The newest id wins, as it usually does on the

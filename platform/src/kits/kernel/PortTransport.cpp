@@ -138,6 +138,18 @@ ClientSocket::Connect(const PortAddress& address, port_id id, const std::string&
 }
 
 
+int
+ClientSocket::SendBufferSize()
+{
+	if (fSendBufferSize == 0 && FD() >= 0) {
+		socklen_t length = sizeof(fSendBufferSize);
+		if (getsockopt(fSocket.Get(), SOL_SOCKET, SO_SNDBUF, &fSendBufferSize, &length) != 0)
+			fSendBufferSize = 0;
+	}
+	return fSendBufferSize;
+}
+
+
 void
 ClientSocket::SetLastWritten(port_id id, const std::string& tag)
 {
@@ -154,6 +166,7 @@ ClientSocket::Forget()
 	fConnectedPort = -1;
 	fLastWritten = -1;
 	fSendTimeout = 0;
+	fSendBufferSize = 0;
 }
 
 
