@@ -868,8 +868,11 @@ TEST_F(PanelTest, AnotherUsersPanelComponentAndFloodChangeNothing)
 		for (const std::string& name : oldNames) {
 			int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
 			BPrivate::PortAddress address = AddressOf(name, true);
-			if (bind(fd, (const struct sockaddr*)&address.address, address.length) != 0)
+			// Held by someone else already (another tree's panel) is held.
+			if (bind(fd, (const struct sockaddr*)&address.address, address.length) != 0
+				&& errno != EADDRINUSE) {
 				return 3;
+			}
 			held.push_back(fd);
 		}
 		int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);

@@ -166,9 +166,11 @@ write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 	ClientSocket& client = ClientSocket::ForThread();
 	int fd = size <= kClientSocketSendLimit ? client.FD() : -1;
 	// The usual case: a lookup or the last write left the socket connected.
-	if (fd >= 0 && client.IsConnectedTo(id, tag)
-		&& sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) {
-		return B_OK;
+	int firstError = 0;
+	if (fd >= 0 && client.IsConnectedTo(id, tag)) {
+		if (sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
+			return B_OK;
+		firstError = errno;
 	}
 
 	PortAddress address = port_receive_address(id);
@@ -196,9 +198,13 @@ write_foreign_port(port_id id, int32 code, const void* buffer, size_t size,
 	for (;;) {
 		message.msg_name = connected ? NULL : &address.address;
 		message.msg_namelen = connected ? 0 : address.length;
-		if (sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
-			return B_OK;
-		int error = errno;
+		int error = firstError;
+		firstError = 0;
+		if (error == 0) {
+			if (sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
+				return B_OK;
+			error = errno;
+		}
 		if (error == EINTR)
 			continue;
 		if (connected && !retried && (error == ECONNREFUSED || error == ENOTCONN)) {
