@@ -102,10 +102,16 @@ public:
 			snooze(5000);
 		}
 		Sync();
-		// Shown means shown: the window's frame is known.
+		// Shown means shown and running: the window's frame is known as soon
+		// as Show() begins, but its views can be asked about (and clicked)
+		// only once its thread runs.
 		const bigtime_t shown = system_time() + kDeadline;
-		while (Request(BPrivate::kInputWindowFrame).status != B_OK)
+		InputRequest enable;
+		snprintf(enable.name, sizeof(enable.name), "fEnabled");
+		while (Request(BPrivate::kInputWindowFrame).status != B_OK
+			|| Request(BPrivate::kInputViewFrame, enable).status != B_OK) {
 			ASSERT_LT(system_time(), shown) << "the window never showed";
+		}
 	}
 
 	InputReply Request(int32 code, const InputRequest& request = InputRequest())

@@ -9,9 +9,9 @@
  *
  * The promises: a datagram of a code and at most kMaxPortMessageSize bytes
  * is one message with exactly that code and payload, cut to the reader's
- * buffer; a shorter one is no message at all; an oversized one is either
- * dropped or delivered whole; a message written after it arrives after it;
- * no descriptor passed along stays open.
+ * buffer; a shorter one is no message at all, and neither is a longer one,
+ * which is refused whole; a message written after it arrives after it; no
+ * descriptor passed along stays open.
  *
  * The datagram goes to port_receive_address(), the one place this target
  * knows how ports travel.
@@ -205,13 +205,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			received.bytes.size()) == 0, "a message keeps its datagram's payload");
 		Check(IsFollower(ReadOne(sizeof(sRound))), "messages keep their order");
 	} else if (isMessage) {
-		Received received = ReadOne(payload);
-		if (!IsFollower(received)) {
-			Check(received.code == code && received.size == (ssize_t)payload
-				&& memcmp(received.bytes.data(), datagram.data() + kPortHeaderSize,
-					payload) == 0, "an oversized datagram is dropped or kept whole");
-			Check(IsFollower(ReadOne(sizeof(sRound))), "messages keep their order");
-		}
+		Check(IsFollower(ReadOne(payload)), "a datagram longer than a message is refused");
 	} else {
 		Check(IsFollower(ReadOne(sizeof(sRound))),
 			"a datagram shorter than a code is no message");
