@@ -321,8 +321,8 @@ port_home_id(const std::string& encodedName)
 uint32
 first_sequence_id()
 {
-	std::string seed = std::to_string(getpid()) + ":" + std::to_string(system_time());
-	uint32 first = (uint32)directory_hash(directory_state(), "sequence", seed)
+	std::string moment = std::to_string(getpid()) + ":" + std::to_string(system_time());
+	uint32 first = (uint32)directory_hash(directory_state(), "sequence", moment)
 		& 0x7fffff00;
 	return first != 0 ? first : 0x100;
 }
