@@ -84,8 +84,8 @@ TEST(KitThreadsTest, EachThreadOfTheKitsIsTheKernelKitsUnderItsName)
 		{ kLooperName, looperThread, B_NORMAL_PRIORITY },
 		{ "quit signals", -1, B_NORMAL_PRIORITY },
 		{ "headless input", -1, B_DISPLAY_PRIORITY },
-		{ "port>" + kInputPortName, -1, B_NORMAL_PRIORITY },
-		{ "port>" + kPortName, -1, B_NORMAL_PRIORITY },
+		{ "port>" + kInputPortName, -1, B_LOW_PRIORITY },
+		{ "port>" + kPortName, -1, B_LOW_PRIORITY },
 	};
 	std::map<std::string, thread_info> threads = team_threads();
 	for (const auto& entry : expected) {

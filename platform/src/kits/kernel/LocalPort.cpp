@@ -26,6 +26,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -183,7 +184,7 @@ LocalPort::Create(port_id id, int32 capacity, const char* name,
 		std::string threadName = std::string("port>") + created->fName;
 		created->fMover = spawn_callable_thread(
 			[mover] { mover->_MoveWhenRung(); return B_OK; }, threadName.c_str(),
-			B_NORMAL_PRIORITY);
+			B_LOW_PRIORITY);
 		if (created->fMover < 0)
 			return B_NO_MORE_PORTS;
 		resume_thread(created->fMover);
@@ -213,7 +214,7 @@ LocalPort::Write(int32 code, const void* buffer, size_t size, Deadline deadline)
 		if (!fDeleted && !fClosed && !fReceiving && fQueue.size() < (size_t)fCapacity) {
 			fReceiving = true;
 			_MoveWaiting(lock);
-			_ReleaseReceiving();
+			_ReleaseReceiving(lock);
 		}
 		if (fDeleted || fClosed)
 			return B_BAD_PORT_ID;
@@ -255,7 +256,7 @@ LocalPort::Read(int32* code, void* buffer, size_t size, Deadline deadline)
 				// so to one writer blocked on it.
 				fReceiving = true;
 				_MoveWaiting(lock);
-				_ReleaseReceiving();
+				_ReleaseReceiving(lock);
 			} else
 				fNotFull.notify_all();
 			lock.unlock();
@@ -281,7 +282,7 @@ LocalPort::Read(int32* code, void* buffer, size_t size, Deadline deadline)
 		delivery.buffer = buffer;
 		delivery.size = size;
 		ReceiveResult result = _ReceiveOne(lock, deadline, waited, delivery);
-		_ReleaseReceiving();
+		_ReleaseReceiving(lock);
 		switch (result) {
 			case kReceived:
 				return delivery.copied;
@@ -322,7 +323,7 @@ LocalPort::BufferSize(Deadline deadline)
 		Delivery delivery;
 		delivery.toQueue = true;
 		ReceiveResult result = _ReceiveOne(lock, deadline, waited, delivery);
-		_ReleaseReceiving();
+		_ReleaseReceiving(lock);
 		if (result == kEmpty)
 			return waited ? B_TIMED_OUT : B_WOULD_BLOCK;
 		if (result == kFailed)
@@ -340,7 +341,7 @@ LocalPort::Count()
 	if (!fReceiving) {
 		fReceiving = true;
 		_MoveWaiting(lock);
-		_ReleaseReceiving();
+		_ReleaseReceiving(lock);
 	}
 	return (ssize_t)fQueue.size();
 }
@@ -364,10 +365,11 @@ LocalPort::Close()
 	if (!fReceiving) {
 		fReceiving = true;
 		_MoveWaiting(lock);
-		_ReleaseReceiving();
+		_ReleaseReceiving(lock);
 	}
 	fNotEmpty.notify_all();
 	fNotFull.notify_all();
+	fCaughtUp.notify_all();
 	return B_OK;
 }
 
@@ -389,6 +391,7 @@ LocalPort::Delete()
 			shutdown(fDoorbell.Get(), SHUT_RDWR);
 		fNotEmpty.notify_all();
 		fNotFull.notify_all();
+		fCaughtUp.notify_all();
 	}
 	if (fMover >= 0)
 		wait_for_thread(fMover, NULL);
@@ -406,7 +409,7 @@ LocalPort::GetInfo(port_info* info)
 	if (!fDeleted && !fReceiving) {
 		fReceiving = true;
 		_MoveWaiting(lock);
-		_ReleaseReceiving();
+		_ReleaseReceiving(lock);
 	}
 	*info = port_info();
 	info->port = fID;
@@ -481,8 +484,14 @@ LocalPort::_TakeReceiving(std::unique_lock<std::mutex>& lock, Deadline deadline,
 
 
 void
-LocalPort::_ReleaseReceiving()
+LocalPort::_ReleaseReceiving(std::unique_lock<std::mutex>& lock)
 {
+	// A writer rang while this thread received: what the socket holds is
+	// moved now, before anyone can leave it there.
+	if (fRung) {
+		fRung = false;
+		_MoveWaiting(lock);
+	}
 	fReceiving = false;
 	// Readers, writers of this process and the mover may all wait for it.
 	fNotEmpty.notify_all();
@@ -625,6 +634,7 @@ LocalPort::_ReceiveDatagram(Deadline deadline, bool& waited, const uint8*& datag
 void
 LocalPort::_MoveWaiting(std::unique_lock<std::mutex>& lock)
 {
+	fRung = false;
 	for (;;) {
 		if (fDeleted)
 			return;
@@ -638,7 +648,10 @@ LocalPort::_MoveWaiting(std::unique_lock<std::mutex>& lock)
 		bool waited = false;
 		ReceiveResult result = _ReceiveOne(lock, 0, waited, delivery);
 		if (result != kReceived && result != kSkipped) {
-			fBehind = false;
+			if (fBehind) {
+				fBehind = false;
+				fCaughtUp.notify_all();
+			}
 			return;
 		}
 	}
@@ -678,6 +691,11 @@ LocalPort::_WakeReceiver()
 void
 LocalPort::_MoveWhenRung()
 {
+	// Moving can wait while the port's readers are busy, since they take
+	// the datagrams themselves: the mover runs at the lowest priority, so
+	// that while a reader keeps up writers block in the kernel, as with a
+	// bare socket, and go on as soon as the reader stops.
+	setpriority(PRIO_PROCESS, (id_t)gettid(), 19);
 	for (;;) {
 		char ring[16];
 		ssize_t got = recv(fDoorbell.Get(), ring, sizeof(ring), 0);
@@ -689,16 +707,25 @@ LocalPort::_MoveWhenRung()
 			;
 
 		std::unique_lock<std::mutex> lock(fLock);
-		while (fReceiving && !fDeleted)
-			fNotFull.wait(lock);
 		if (fDeleted)
 			return;
-		fReceiving = true;
-		_MoveWaiting(lock);
-		_ReleaseReceiving();
+		if (fReceiving) {
+			// Whoever receives moves it as it finishes.
+			fRung = true;
+		} else {
+			fReceiving = true;
+			_MoveWaiting(lock);
+			_ReleaseReceiving(lock);
+		}
 		// After a close nothing more can come.
 		if (fClosed || broken)
 			return;
+		// While the queue is full, reads take in what the socket holds, and
+		// rings can ask for nothing more: they wait in the doorbell (whose
+		// own queue, once full, turns more away at once) until the reads
+		// have caught up with the socket.
+		while (fBehind && !fClosed && !fDeleted)
+			fCaughtUp.wait(lock);
 	}
 }
 

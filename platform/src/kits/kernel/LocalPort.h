@@ -87,7 +87,7 @@ private:
 
 			bool				_TakeReceiving(std::unique_lock<std::mutex>& lock,
 									Deadline deadline, bool& waited, status_t& error);
-			void				_ReleaseReceiving();
+			void				_ReleaseReceiving(std::unique_lock<std::mutex>& lock);
 			ReceiveResult		_ReceiveOne(std::unique_lock<std::mutex>& lock,
 									Deadline deadline, bool& waited, Delivery& delivery);
 			ReceiveResult		_ReceiveDatagram(Deadline deadline, bool& waited,
@@ -118,6 +118,8 @@ private:
 	// room; both for the socket to be free to receive from.
 			std::condition_variable fNotEmpty;
 			std::condition_variable fNotFull;
+	// The mover waits for reads to catch up with a full socket.
+			std::condition_variable fCaughtUp;
 			std::deque<Message>	fQueue;
 			int32				fTotalCount = 0;
 			bool				fClosed = false;
@@ -131,6 +133,8 @@ private:
 	// The queue filled up while the socket may hold more; every read then
 	// takes the next one in, which lets a blocked writer on.
 			bool				fBehind = false;
+	// A writer rang while the socket was being received from.
+			bool				fRung = false;
 			bigtime_t			fReceiveTimeout = 0;
 };
 
