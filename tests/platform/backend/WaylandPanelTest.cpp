@@ -145,8 +145,11 @@ TEST_F(WaylandPanelTest, WindowShowsAndAnswersThroughTheCompositorsSeat)
 	std::string error;
 	if (!weston.Start(Weston::kNested, &error))
 		GTEST_SKIP() << error;
+	// A program of the compositor's session, as the panel is: ports live
+	// under the session's XDG_RUNTIME_DIR.
 	Subprocess component;
-	ASSERT_TRUE(component.Start({kComponent}));
+	ASSERT_TRUE(component.Start({kComponent},
+		{{"XDG_RUNTIME_DIR", weston.ClientEnvironment().at("XDG_RUNTIME_DIR")}}));
 	ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
 
 	Subprocess panel;
