@@ -590,7 +590,10 @@ Desktop::GetFrontWindowFrame(BRect* frame)
 {
 	std::lock_guard<std::mutex> locker(fLock);
 	WindowEntry* entry = _FrontWindow();
-	if (entry == NULL)
+	// A window is known from the moment Show() begins, but takes input and
+	// answers questions only once its thread runs: until then, a driver
+	// that clicks at the frame it was given would click at nothing.
+	if (entry == NULL || !entry->running)
 		return B_ENTRY_NOT_FOUND;
 	*frame = entry->frame;
 	return B_OK;
