@@ -102,16 +102,11 @@ public:
 			snooze(5000);
 		}
 		Sync();
-		// Shown means shown and running: the window's frame is known as soon
-		// as Show() begins, but its views can be asked about (and clicked)
-		// only once its thread runs.
+		// The active window's frame is answered once the window runs, and
+		// from then on its views can be asked about and clicked.
 		const bigtime_t shown = system_time() + kDeadline;
-		InputRequest enable;
-		snprintf(enable.name, sizeof(enable.name), "fEnabled");
-		while (Request(BPrivate::kInputWindowFrame).status != B_OK
-			|| Request(BPrivate::kInputViewFrame, enable).status != B_OK) {
+		while (Request(BPrivate::kInputWindowFrame).status != B_OK)
 			ASSERT_LT(system_time(), shown) << "the window never showed";
-		}
 	}
 
 	InputReply Request(int32 code, const InputRequest& request = InputRequest())
@@ -793,7 +788,9 @@ Flood(const std::vector<std::string>& paths, int stop)
 	int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
 	long refused = 0;
 	long sent = 0;
-	while (!Stopped(stop)) {
+	// One round at least: on a busy machine the test may be done, and stop
+	// closed, before this process first runs.
+	do {
 		for (const std::string& path : paths) {
 			BPrivate::PortAddress address = AddressOf(path, false);
 			int32 code = 'tvPC';
@@ -805,7 +802,7 @@ Flood(const std::vector<std::string>& paths, int stop)
 					refused += errno == EACCES;
 			}
 		}
-	}
+	} while (!Stopped(stop));
 	return sent == 0 && refused > 0 ? 0 : 1;
 }
 
