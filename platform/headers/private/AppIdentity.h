@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <OS.h>
 #include <PortTransport.h>
@@ -82,6 +83,15 @@ status_t check_app_identity(const char* signature,
 status_t check_app_identity_of(const char* executable, const char* signature,
 	AppIdentity::RelaunchHandler handler, std::unique_ptr<AppIdentity>& identity,
 	FILE* diagnostics);
+
+/*!	What one datagram of \a size bytes to the launch lock asks of the
+	running instance: B_SILENT_RELAUNCH, or 0 for nothing. \a cut says the
+	datagram was longer than \a size. *\a startupID gets the start's id
+	when the datagram carries one whole, of at most 256 printable
+	characters without spaces; empty otherwise.
+*/
+uint32 read_relaunch_request(const void* datagram, size_t size, bool cut,
+	std::string* startupID);
 
 
 }	// namespace BPrivate

@@ -186,29 +186,46 @@ AppIdentity::_Receive()
 		// send to it.
 		char request[sizeof(int32) + kMaxStartupID];
 		ssize_t got = recv(fLock.Get(), request, sizeof(request), MSG_DONTWAIT | MSG_TRUNC);
-		int32 code = 0;
-		if (got < (ssize_t)sizeof(code))
+		if (got < 0)
 			continue;
-		memcpy(&code, request, sizeof(code));
-		if (code != B_SILENT_RELAUNCH)
-			continue;
-		// Printable characters only, as the protocol's ids are; one cut
-		// short is no id.
+		// MSG_TRUNC: got is the datagram's length, however much of it fits.
+		bool cut = got > (ssize_t)sizeof(request);
 		std::string startupID;
-		if (got <= (ssize_t)sizeof(request))
-			startupID.assign(request + sizeof(code), got - sizeof(code));
-		for (char c : startupID) {
-			if ((unsigned char)c <= ' ' || (unsigned char)c >= 0x7f) {
-				startupID.clear();
-				break;
-			}
-		}
-		fHandler((uint32)code, startupID);
+		uint32 what = read_relaunch_request(request, cut ? sizeof(request) : (size_t)got,
+			cut, &startupID);
+		if (what != 0)
+			fHandler(what, startupID);
 	}
 }
 
 
 // #pragma mark -
+
+
+uint32
+read_relaunch_request(const void* datagram, size_t size, bool cut,
+	std::string* startupID)
+{
+	startupID->clear();
+	int32 code = 0;
+	if (size < sizeof(code))
+		return 0;
+	memcpy(&code, datagram, sizeof(code));
+	if (code != B_SILENT_RELAUNCH)
+		return 0;
+	// Printable characters only, as the protocol's ids are; one cut short
+	// or too long is no id.
+	size_t length = size - sizeof(code);
+	if (cut || length > kMaxStartupID)
+		return (uint32)code;
+	const char* id = (const char*)datagram + sizeof(code);
+	for (size_t i = 0; i < length; i++) {
+		if ((unsigned char)id[i] <= ' ' || (unsigned char)id[i] >= 0x7f)
+			return (uint32)code;
+	}
+	startupID->assign(id, length);
+	return (uint32)code;
+}
 
 
 status_t
