@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 /*
  * Threads: suspended start, exit status, killing before the start, names,
- * the kits' callable threads and the team's list of threads.
+ * the kits' callable threads, the team's list of threads, and what the
+ * host says of threads another process named.
  */
 
 
 #include <OS.h>
 
+#include <stdint.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +23,7 @@
 #include <ThreadPrivate.h>
 
 #include "ChildProcess.h"
+#include "ThreadTable.h"
 
 
 namespace {
@@ -249,6 +253,65 @@ TEST(ThreadTest, TheTeamsListHoldsEachOfItsThreadsOnce)
 	EXPECT_EQ(get_next_thread_info(INT32_MAX, &cookie, &info), B_BAD_TEAM_ID);
 	EXPECT_EQ(get_next_thread_info(B_CURRENT_TEAM, NULL, &info), B_BAD_VALUE);
 	EXPECT_EQ(get_next_thread_info(B_CURRENT_TEAM, &cookie, NULL), B_BAD_VALUE);
+}
+
+
+// Another process names its threads as it likes, and the name comes before
+// the times in the host's "stat" line.
+TEST(ThreadTest, HostTextOfAThreadIsReadWhateverItsNameSays)
+{
+	using BPrivate::parse_task_times;
+	const char* kFields = " S 1 1 1 0 -1 4194560 0 0 0 0";
+	const struct {
+		std::string	stat;
+		long		ticks;
+		bool		found;
+		bigtime_t	user;
+		bigtime_t	kernel;
+	} kCases[] = {
+		{ std::string("7 (n)") + kFields + " 250 125 0 0", 100, true, 2500000, 1250000 },
+		{ std::string("7 (a) R 1 2 3)") + kFields + " 7 8", 100, true, 70000, 80000 },
+		{ std::string("7 (n)") + kFields + " 3 1", 1000, true, 3000, 1000 },
+		// A sign, or more digits than a 64-bit number has, is no time.
+		{ std::string("7 (n)") + kFields + " -1 5", 1, false, 0, 0 },
+		{ std::string("7 (n)") + kFields + " 5 " + std::string(21, '9'), 1, false, 0, 0 },
+		// Beyond what a bigtime_t holds: the most it holds.
+		{ std::string("7 (n)") + kFields + " " + std::string(20, '9') + " 1", 1, true,
+			INT64_MAX, 1000000 },
+		{ "7 n S 1 1 1 0 -1 4194560 0 0 0 0 1 1", 100, false, 0, 0 },
+		{ "7 (n) S 1 1", 100, false, 0, 0 },
+		{ std::string("7 (n)") + kFields + " 1 1", 0, false, 0, 0 },
+	};
+	for (const auto& test : kCases) {
+		bigtime_t user = -1;
+		bigtime_t kernel = -1;
+		EXPECT_EQ(parse_task_times(test.stat.c_str(), test.ticks, &user, &kernel), test.found)
+			<< test.stat;
+		EXPECT_EQ(user, test.user) << test.stat;
+		EXPECT_EQ(kernel, test.kernel) << test.stat;
+	}
+
+	// A child's own name for its thread, seen from here: the first line of
+	// what the host kept, and its times read from behind the name.
+	ChildProcess child;
+	ASSERT_TRUE(child.Start([](LinePipe& parent) {
+		prctl(PR_SET_NAME, "x) R 1 2\n3 4", 0, 0, 0);
+		std::string line;
+		parent.WriteLine("named");
+		parent.ReadLine(line);
+		return 0;
+	}));
+	std::string line;
+	ASSERT_TRUE(child.Pipe().ReadLine(line));
+	std::map<thread_id, thread_info> threads;
+	ASSERT_TRUE(walk_team(child.PID(), threads));
+	ASSERT_EQ(threads.count(child.PID()), 1u);
+	const thread_info& info = threads[child.PID()];
+	EXPECT_STREQ(info.name, "x) R 1 2");
+	EXPECT_GE(info.user_time, 0);
+	EXPECT_GE(info.kernel_time, 0);
+	child.Pipe().WriteLine("done");
+	EXPECT_EQ(child.Wait(), 0);
 }
 
 

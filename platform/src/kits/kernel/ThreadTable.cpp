@@ -19,7 +19,9 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <limits.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -100,6 +102,61 @@ list_tasks(team_id team)
 }
 
 
+void
+parse_task_name(const char* comm, char name[B_OS_NAME_LENGTH])
+{
+	size_t length = strcspn(comm, "\n");
+	if (length > B_OS_NAME_LENGTH - 1)
+		length = B_OS_NAME_LENGTH - 1;
+	memcpy(name, comm, length);
+	name[length] = '\0';
+}
+
+
+// Saturating rather than wrapping: the host's fields are small, a text
+// need not be.
+static bigtime_t
+microseconds_of_ticks(unsigned long long ticks, unsigned long long perSecond)
+{
+	const unsigned long long kPerSecond = 1000000;
+	unsigned long long microseconds;
+	if (ticks <= ULLONG_MAX / kPerSecond)
+		microseconds = ticks * kPerSecond / perSecond;
+	else if (ticks / perSecond <= ULLONG_MAX / kPerSecond)
+		microseconds = ticks / perSecond * kPerSecond;
+	else
+		microseconds = ULLONG_MAX;
+	return microseconds > (unsigned long long)INT64_MAX ? INT64_MAX
+		: (bigtime_t)microseconds;
+}
+
+
+bool
+parse_task_times(const char* stat, long ticksPerSecond, bigtime_t* userTime,
+	bigtime_t* kernelTime)
+{
+	*userTime = 0;
+	*kernelTime = 0;
+	// The name field may hold spaces and parentheses; the fields after it
+	// start behind the last ')'.
+	const char* rest = strrchr(stat, ')');
+	if (rest == NULL || ticksPerSecond <= 0)
+		return false;
+	// The times as digits: one with a sign, or with more digits than a
+	// 64-bit number has, is no time.
+	char user[22];
+	char kernel[22];
+	if (sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %21[0-9] %21[0-9]",
+			user, kernel) != 2
+		|| strlen(user) > 20 || strlen(kernel) > 20) {
+		return false;
+	}
+	*userTime = microseconds_of_ticks(strtoull(user, NULL, 10), ticksPerSecond);
+	*kernelTime = microseconds_of_ticks(strtoull(kernel, NULL, 10), ticksPerSecond);
+	return true;
+}
+
+
 static bool
 read_host_name(team_id team, thread_id id, char* name)
 {
@@ -111,8 +168,7 @@ read_host_name(team_id team, thread_id id, char* name)
 	fclose(file);
 	if (!ok)
 		return false;
-	buffer[strcspn(buffer, "\n")] = '\0';
-	copy_name(name, buffer);
+	parse_task_name(buffer, name);
 	return true;
 }
 
@@ -145,22 +201,8 @@ read_host_times(team_id team, thread_id id, thread_info* info)
 	size_t length = fread(buffer, 1, sizeof(buffer) - 1, file);
 	fclose(file);
 	buffer[length] = '\0';
-	// The name field may hold spaces and parentheses; the fields after it
-	// start behind the last ')'.
-	const char* rest = strrchr(buffer, ')');
-	if (rest == NULL)
-		return;
-	unsigned long long user = 0;
-	unsigned long long kernel = 0;
-	if (sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
-			&user, &kernel) != 2) {
-		return;
-	}
-	long ticks = sysconf(_SC_CLK_TCK);
-	if (ticks <= 0)
-		return;
-	info->user_time = (bigtime_t)(user * 1000000 / ticks);
-	info->kernel_time = (bigtime_t)(kernel * 1000000 / ticks);
+	parse_task_times(buffer, sysconf(_SC_CLK_TCK), &info->user_time,
+		&info->kernel_time);
 }
 
 

@@ -49,6 +49,16 @@ struct ThreadRecord {
 };
 
 
+// What the host's text about a thread says, as /proc/<team>/task/<id>/
+// gives it. The other process owns its threads' names, so both take any
+// text. A name is the first line of "comm", cut to fit thread_info's name
+// with its NUL. Times come from "stat", after the name, in microseconds;
+// false, both left 0, when the text does not hold them.
+void		parse_task_name(const char* comm, char name[B_OS_NAME_LENGTH]);
+bool		parse_task_times(const char* stat, long ticksPerSecond,
+				bigtime_t* userTime, bigtime_t* kernelTime);
+
+
 class ThreadTable {
 public:
 	static	ThreadTable&		Default();
