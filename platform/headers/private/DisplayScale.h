@@ -34,7 +34,8 @@ int32		display_scale_setting();
 int32		display_scale_for_dpi(double dpi);
 
 // Parses a resolution as the X resource database holds it ("192",
-// "144.0"); 0 when the text is not a plain positive number.
+// "144.0"); 0 when the text is not a plain positive number, the largest
+// double when its digits go past a double's range.
 double		parse_display_dpi(const char* text);
 
 // A corner or a point in units to device pixels.

@@ -8,6 +8,8 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <DisplayScale.h>
@@ -47,6 +49,12 @@ TEST(DisplayScaleTest, ResolutionIsReadAsTheResourceDatabaseHoldsIt)
 	for (const auto& test : kCases)
 		EXPECT_EQ(parse_display_dpi(test.text), test.dpi) << test.text;
 	EXPECT_EQ(parse_display_dpi(NULL), 0.0);
+
+	// Digits a double cannot hold are a very high resolution, not none.
+	std::string huge(400, '9');
+	EXPECT_EQ(display_scale_for_dpi(parse_display_dpi(huge.c_str())), kMaxDisplayScale);
+	EXPECT_EQ(display_scale_for_dpi(parse_display_dpi(("0." + huge).c_str())),
+		kMinDisplayScale);
 }
 
 

@@ -6,6 +6,7 @@
 #include <DisplayScale.h>
 
 #include <ctype.h>
+#include <float.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -77,8 +78,11 @@ parse_display_dpi(const char* text)
 	double dpi = strtod(text, &end);
 	while (isspace((unsigned char)*end))
 		end++;
-	if (*end != '\0' || !(dpi > 0.0) || !isfinite(dpi))
+	if (*end != '\0' || !(dpi > 0.0))
 		return 0.0;
+	// Digits past a double's range are still a plain number, a large one.
+	if (!isfinite(dpi))
+		return DBL_MAX;
 	return dpi;
 }
 
