@@ -213,4 +213,14 @@ TEST(Path, UnflattenChecksTheDataAndCannotFindDirectoriesByInode)
 	}
 	BPath path;
 	EXPECT_EQ(path.Unflatten(B_REF_TYPE, NULL, size), B_BAD_VALUE);
+
+	// A name is at most what a file name can be.
+	for (size_t length : { B_FILE_NAME_LENGTH - 1, B_FILE_NAME_LENGTH }) {
+		std::vector<uint8> ref(12, 0);
+		ref.insert(ref.end(), length, 'n');
+		ref.push_back('\0');
+		EXPECT_EQ(path.Unflatten(B_REF_TYPE, ref.data(), ref.size()),
+			length < B_FILE_NAME_LENGTH ? (status_t)B_UNSUPPORTED : (status_t)B_BAD_VALUE)
+			<< length;
+	}
 }

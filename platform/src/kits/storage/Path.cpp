@@ -323,7 +323,8 @@ BPath::Unflatten(type_code code, const void* buffer, ssize_t size)
 	const char* name = (const char*)buffer + kRefNameOffset;
 	size_t nameSpace = size - kRefNameOffset;
 	size_t nameLength = strnlen(name, nameSpace);
-	if (nameLength == 0 || nameLength == nameSpace
+	// No entry has a name that long, or with a '/' in it.
+	if (nameLength == 0 || nameLength == nameSpace || nameLength >= B_FILE_NAME_LENGTH
 		|| memchr(name, '/', nameLength) != NULL) {
 		return fStatus = B_BAD_VALUE;
 	}
