@@ -13,6 +13,7 @@
 
 
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -54,6 +55,11 @@ WaitUntil(const std::function<bool()>& done, long timeoutMs)
 	}
 	return true;
 }
+
+
+struct Frame {
+	float left = 0, top = 0, right = 0, bottom = 0;
+};
 
 
 // Debian's openbox with its default theme, on the display the test's
@@ -111,7 +117,11 @@ public:
 		}
 	}
 
-	bool Start(Kind kind, std::string* error)
+	// Nested, one X window of 1024 x 768 pixels for each of the outputs,
+	// at the given scales (an output's logical size is its pixels divided
+	// by its scale); the windows all lie at the X screen's corner.
+	bool Start(Kind kind, std::string* error,
+		const std::vector<int>& outputScales = {1})
 	{
 		char pattern[] = "/tmp/libbe-wayland-XXXXXX";
 		if (mkdtemp(pattern) == NULL) {
@@ -120,12 +130,28 @@ public:
 		}
 		fRuntime = pattern;
 		fSocket = "libbe-test-" + std::to_string(getpid());
-		std::vector<std::string> command = {"weston",
-			kind == kNested ? "--backend=x11-backend.so"
-				: "--backend=headless-backend.so",
-			"--use-pixman", "--socket=" + fSocket, "--width=1024",
-			"--height=768", "--no-config", "--idle-time=86400",
+		// --debug offers weston-debug's scene graph (ViewFrame()).
+		std::vector<std::string> command = {"weston", "--use-pixman",
+			"--socket=" + fSocket, "--idle-time=86400", "--debug",
 			"--log=" + fRuntime + "/weston.log"};
+		if (kind == kNested) {
+			// The X backend's outputs are X1, X2 ... and take their
+			// scales from sections of that name.
+			std::string config = fRuntime + "/weston.ini";
+			std::ofstream file(config);
+			for (size_t index = 0; index < outputScales.size(); index++) {
+				int scale = outputScales[index];
+				file << "[output]\nname=X" << index + 1 << "\nmode="
+					<< 1024 / scale << "x" << 768 / scale << "\nscale="
+					<< scale << "\n\n";
+			}
+			command.insert(command.end(), {"--backend=x11-backend.so",
+				"--config=" + config,
+				"--output-count=" + std::to_string(outputScales.size())});
+		} else {
+			command.insert(command.end(), {"--backend=headless-backend.so",
+				"--width=1024", "--height=768", "--no-config"});
+		}
 		Subprocess::Options options;
 		options.output = Subprocess::kNull;
 		options.error = Subprocess::kNull;
@@ -152,6 +178,43 @@ public:
 		return {{"WAYLAND_DISPLAY", fSocket}, {"XDG_RUNTIME_DIR", fRuntime}};
 	}
 
+	// Where weston shows the surface of the top-level window titled
+	// title, in its logical pixels (the output's pixels divided by its
+	// scale), from its scene graph: the size is the surface's buffer's
+	// divided by the buffer's scale.
+	bool ViewFrame(const std::string& title, Frame* frame) const
+	{
+		std::map<std::string, std::string> environment = ClientEnvironment();
+		Subprocess::Options options;
+		options.error = Subprocess::kNull;
+		Subprocess debug;
+		if (!debug.Start({"weston-debug", "scene-graph"}, environment,
+				options)) {
+			return false;
+		}
+		debug.ReadToEnd(10000);
+		if (debug.Wait(10000) != 0)
+			return false;
+		std::istringstream lines(debug.Output());
+		std::string line;
+		bool inView = false;
+		while (std::getline(lines, line)) {
+			if (line.find("top-level window '" + title + "'")
+					!= std::string::npos) {
+				inView = true;
+				continue;
+			}
+			size_t position = line.find("position: (");
+			if (!inView || position == std::string::npos)
+				continue;
+			// "position: (163, 76) -> (335, 255)"
+			return sscanf(line.c_str() + position, "position: (%f, %f) -> "
+				"(%f, %f)", &frame->left, &frame->top, &frame->right,
+				&frame->bottom) == 4;
+		}
+		return false;
+	}
+
 	std::string Log() const
 	{
 		std::ifstream file(fRuntime + "/weston.log");
@@ -166,11 +229,6 @@ private:
 	Subprocess		fProcess;
 	std::string		fRuntime;
 	std::string		fSocket;
-};
-
-
-struct Frame {
-	float left = 0, top = 0, right = 0, bottom = 0;
 };
 
 
@@ -241,6 +299,9 @@ FindImage(const Image& screen, const Image& image, int* foundX, int* foundY)
 struct PanelLook {
 	Frame		window;
 	Frame		option;
+	// Screen frames of the views asked for, by name or label.
+	std::map<std::string, Frame> views;
+	// In device pixels, at the probe's scale.
 	Image		pixels;
 };
 
@@ -265,8 +326,10 @@ AskPanel(const std::string& port, const std::vector<std::string>& question,
 }
 
 
+// At LIBBE_SCALE=scale; the frames stay in units.
 inline bool
-ProbePanel(const std::string& settingsPath, PanelLook* look, std::string* why)
+ProbePanel(const std::string& settingsPath, PanelLook* look, std::string* why,
+	int scale = 1, const std::vector<std::string>& views = {})
 {
 	std::vector<uint8_t> saved;
 	bool hadFile = false;
@@ -283,7 +346,8 @@ ProbePanel(const std::string& settingsPath, PanelLook* look, std::string* why)
 	std::string picture = settingsPath + ".probe.png";
 	Subprocess panel;
 	if (!panel.Start({kPanel}, {{"LIBBE_DISPLAY", "headless"},
-			{"LIBBE_INPUT", port}, {"LIBBE_SCREENSHOT", picture}})) {
+			{"LIBBE_INPUT", port}, {"LIBBE_SCREENSHOT", picture},
+			{"LIBBE_SCALE", std::to_string(scale)}})) {
 		*why = "cannot start the panel";
 		return false;
 	}
@@ -296,6 +360,11 @@ ProbePanel(const std::string& settingsPath, PanelLook* look, std::string* why)
 			&& AskPanel(port, {"frame", "Option"}, &optionText) == 0
 			&& ParseFrame(optionText, &look->option);
 	}, 20000);
+	for (const std::string& view : views) {
+		std::string text;
+		found = found && AskPanel(port, {"frame", view}, &text) == 0
+			&& ParseFrame(text, &look->views[view]);
+	}
 	found = found && ReadPng(picture, &look->pixels);
 	AskPanel(port, {"close"});
 	panel.Wait();

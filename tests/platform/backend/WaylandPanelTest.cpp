@@ -5,14 +5,18 @@
  * keyboard: the window shows the panel's pixels, a click on a check box
  * reaches the file and the component, Command-W closes it, the saved
  * corner stays what it was (a Wayland client learns nothing of where its
- * window is), and an idle panel costs nothing. A compositor without a seat
- * counts as no display.
+ * window is), and an idle panel costs nothing. On an output of scale 2 the
+ * panel draws at that scale unless LIBBE_SCALE says otherwise. A
+ * compositor without a seat counts as no display.
  */
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +25,7 @@
 #include <X11/Xutil.h>
 
 #include "DesktopSession.h"
+#include "PanelPicture.h"
 #include "ScratchDirectory.h"
 #include "SettingsFile.h"
 
@@ -29,6 +34,11 @@ using namespace DesktopTest;
 
 
 namespace {
+
+
+// Prints BScreen's frame.
+const std::string kScreenHelper = kBinaryDir
+	+ "/tests/platform/interface/interface_input_helper";
 
 
 Image
@@ -54,6 +64,88 @@ ScreenPixels(Display* display)
 	}
 	XDestroyImage(grabbed);
 	return image;
+}
+
+
+// Of image, the width x height pixels from left, top (black beyond it);
+// all of it by default.
+Picture
+ToPicture(const Image& image, int left = 0, int top = 0, int width = -1,
+	int height = -1)
+{
+	Picture picture;
+	picture.width = width >= 0 ? width : image.width;
+	picture.height = height >= 0 ? height : image.height;
+	picture.rgb.assign((size_t)picture.width * picture.height * 3, 0);
+	for (int y = 0; y < (int)picture.height; y++) {
+		for (int x = 0; x < (int)picture.width; x++) {
+			if (left + x < image.width && top + y < image.height)
+				picture.Set(x, y, image.At(left + x, top + y));
+		}
+	}
+	return picture;
+}
+
+
+bool
+SamePixels(const Picture& shown, const Image& expected, std::string* where)
+{
+	for (int y = 0; y < expected.height; y++) {
+		for (int x = 0; x < expected.width; x++) {
+			if (shown.At(x, y) != expected.At(x, y)) {
+				char text[100];
+				snprintf(text, sizeof(text), "pixel %d, %d is %06x, not %06x",
+					x, y, (unsigned)shown.At(x, y), (unsigned)expected.At(x, y));
+				*where = text;
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+
+// The largest difference in any colour channel between what weston shows
+// of a buffer of scale 1 on an output of a larger scale and picture,
+// enlarged as weston's renderer (pixman) does it: each output pixel
+// mixes the buffer's pixels around its centre in proportion to their
+// distances (bilinear). The outermost pixels, which pixman mixes with
+// what lies beyond the buffer, are left out.
+int
+EnlargedDifference(const Picture& shown, const Picture& picture, int scale,
+	std::string* where)
+{
+	int largest = 0;
+	for (int y = 1; y + 1 < (int)shown.height; y++) {
+		for (int x = 1; x + 1 < (int)shown.width; x++) {
+			double sourceX = (x + 0.5) / scale - 0.5;
+			double sourceY = (y + 0.5) / scale - 0.5;
+			int left = (int)floor(sourceX), top = (int)floor(sourceY);
+			double right = sourceX - left, below = sourceY - top;
+			auto at = [&picture](int px, int py) {
+				px = std::clamp(px, 0, (int)picture.width - 1);
+				py = std::clamp(py, 0, (int)picture.height - 1);
+				return picture.At(px, py);
+			};
+			uint32 corners[4] = {at(left, top), at(left + 1, top),
+				at(left, top + 1), at(left + 1, top + 1)};
+			double weights[4] = {(1 - right) * (1 - below), right * (1 - below),
+				(1 - right) * below, right * below};
+			for (int shift = 0; shift <= 16; shift += 8) {
+				double expected = 0;
+				for (int corner = 0; corner < 4; corner++)
+					expected += weights[corner] * ((corners[corner] >> shift) & 0xff);
+				int difference = abs((int)lround(expected)
+					- (int)((shown.At(x, y) >> shift) & 0xff));
+				if (difference > largest) {
+					largest = difference;
+					*where = "pixel " + std::to_string(x) + ", "
+						+ std::to_string(y);
+				}
+			}
+		}
+	}
+	return largest;
 }
 
 
@@ -109,7 +201,10 @@ protected:
 	}
 
 	// The panel as a Wayland client only: no X server to fall back to.
-	bool StartPanel(Subprocess& panel, const Weston& weston)
+	// LIBBE_SCALE as given, unset when NULL.
+	bool StartPanel(Subprocess& panel, const Weston& weston,
+		const char* scale = NULL,
+		const std::vector<std::string>& command = {kPanel})
 	{
 		std::map<std::string, std::string> environment
 			= weston.ClientEnvironment();
@@ -118,7 +213,11 @@ protected:
 		options.input = Subprocess::kNull;
 		options.error = Subprocess::kPipe;
 		options.unset = {"DISPLAY"};
-		return panel.Start({kPanel}, environment, options);
+		if (scale != NULL)
+			environment["LIBBE_SCALE"] = scale;
+		else
+			options.unset.push_back("LIBBE_SCALE");
+		return panel.Start(command, environment, options);
 	}
 
 	ScratchDirectory	fRoot;
@@ -200,6 +299,117 @@ TEST_F(WaylandPanelTest, WindowShowsAndAnswersThroughTheCompositorsSeat)
 	EXPECT_EQ(closed->cornerY, 50.0f);
 	// Nothing to say on the way, decorations included.
 	EXPECT_EQ(panel.ReadErrors(), "");
+}
+
+
+// weston's output at scale 2. The panel's window is as large in weston's
+// logical pixels, which are the kit's units, whatever the scale of its
+// buffer. Unset, LIBBE_SCALE leaves the output's scale: the buffer has
+// twice the scale-1 pixels each way and weston shows it pixel for pixel,
+// exactly the headless display's picture at scale 2, whose shapes are the
+// scale-1 look grown. LIBBE_SCALE=1 gives the buffer of scale 1, which
+// weston enlarges: all of it, text included, is the scale-1 picture
+// enlarged. Either way a click on the last pixel of "Menu" reaches it.
+TEST_F(WaylandPanelTest, DrawnAtTheOutputsScale)
+{
+	const int kOutputScale = 2;
+	ASSERT_TRUE(SettingsFile().Write(fSettingsPath));
+	PanelLook unscaled, scaled;
+	std::string why;
+	if (!ProbePanel(fSettingsPath, &unscaled, &why, 1, PanelViewNames())
+		|| !ProbePanel(fSettingsPath, &scaled, &why, kOutputScale)) {
+		GTEST_SKIP() << why;
+	}
+	int unitWidth = (int)(unscaled.window.right - unscaled.window.left) + 1;
+	int unitHeight = (int)(unscaled.window.bottom - unscaled.window.top) + 1;
+	// The buffer at the output's scale, 344 x 358 for 172 x 179 units.
+	ASSERT_EQ(scaled.pixels.width, unitWidth * kOutputScale);
+	ASSERT_EQ(scaled.pixels.height, unitHeight * kOutputScale);
+	std::map<std::string, BRect> views;
+	for (const auto& [name, frame] : unscaled.views) {
+		views[name] = BRect(frame.left, frame.top, frame.right, frame.bottom)
+			.OffsetByCopy(-unscaled.window.left, -unscaled.window.top);
+	}
+	std::vector<BRect> text = PanelTextAreas(views);
+	Picture unscaledPicture = ToPicture(unscaled.pixels);
+
+	Weston weston;
+	std::string error;
+	if (!weston.Start(Weston::kNested, &error, {kOutputScale}))
+		GTEST_SKIP() << error;
+	std::unique_ptr<Display, int (*)(Display*)> display(
+		XOpenDisplay(fServer.Display().c_str()), XCloseDisplay);
+	ASSERT_NE(display, nullptr);
+
+	for (const char* setting : {(const char*)NULL, "1"}) {
+		SCOPED_TRACE(std::string("LIBBE_SCALE=")
+			+ (setting != NULL ? setting : "(unset)"));
+		// As the probes saw it.
+		ASSERT_TRUE(SettingsFile().Write(fSettingsPath));
+		Subprocess component;
+		ASSERT_TRUE(component.Start({kComponent}));
+		ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
+		Subprocess panel;
+		ASSERT_TRUE(StartPanel(panel, weston, setting));
+		auto running = [&panel] {
+			return panel.Wait(0, Subprocess::kKeepRunning) == -1;
+		};
+
+		// What the output shows where weston's scene graph has the
+		// window, once the first frame is there.
+		Frame view;
+		std::string difference;
+		bool drawn = WaitUntil([&] {
+			if (!running() || !weston.ViewFrame("Tavrel Settings", &view))
+				return !running();
+			Picture shown = ToPicture(ScreenPixels(display.get()),
+				(int)view.left * kOutputScale, (int)view.top * kOutputScale,
+				unitWidth * kOutputScale, unitHeight * kOutputScale);
+			if (setting != NULL) {
+				// pixman rounds its mix of the four a shade either way.
+				int off = EnlargedDifference(shown, unscaledPicture,
+					kOutputScale, &difference);
+				difference = "off by " + std::to_string(off) + " at "
+					+ difference;
+				return off <= 2;
+			}
+			if (!SamePixels(shown, scaled.pixels, &difference))
+				return false;
+			int32 compared = CompareUnits(shown, unscaledPicture,
+				kOutputScale, text, &difference);
+			return compared > unitWidth * unitHeight / 2;
+		}, 60000);
+		ASSERT_TRUE(running()) << "the panel ended with " << panel.Wait(0)
+			<< ": " << panel.ReadErrors(0) << "\nweston: " << weston.Log();
+		EXPECT_TRUE(drawn) << difference;
+		EXPECT_EQ(view.right - view.left, unitWidth);
+		EXPECT_EQ(view.bottom - view.top, unitHeight);
+
+		// The last pixel of "Menu" on the output, the second half of a
+		// logical pixel.
+		BRect menu = views["Menu"];
+		PointAt(((int)view.left + (int)menu.right + 1) * kOutputScale - 1,
+			((int)view.top + (int)menu.bottom + 1) * kOutputScale - 1);
+		Xdotool({"click", "1"});
+		EXPECT_TRUE(component.WaitForOutput("'tvPC'")) << component.Output();
+		std::optional<SettingsFile> clicked = SettingsFile::Read(fSettingsPath);
+		ASSERT_TRUE(clicked.has_value());
+		EXPECT_EQ(clicked->toggleMask ^ SettingsFile().toggleMask, 0x80u)
+			<< "the Menu bit did not change";
+
+		Xdotool({"key", "alt+w"});
+		EXPECT_EQ(panel.Wait(10000), 0) << "the panel did not end after Alt+W";
+		EXPECT_EQ(panel.ReadErrors(), "");
+
+		// The screen in units is the output's logical size, 512 x 384.
+		Subprocess screen;
+		ASSERT_TRUE(StartPanel(screen, weston, setting,
+			{kScreenHelper, "screen"}));
+		screen.ReadToEnd(10000);
+		EXPECT_EQ(screen.Wait(10000), 0) << screen.ReadErrors();
+		EXPECT_EQ(screen.Output(), "0 0 " + std::to_string(1024 / kOutputScale - 1)
+			+ " " + std::to_string(768 / kOutputScale - 1) + "\n");
+	}
 }
 
 

@@ -89,6 +89,7 @@ SdlBackend::SdlBackend(DisplayClient& client)
 	fStartStatus(B_NO_INIT),
 	fStartsAhead(false),
 	fScale(1),
+	fSdlScale(1),
 	fScreenFrame(0, 0, 1023, 767),
 	fWakeEventType(0),
 	fXConnection(-1),
@@ -146,8 +147,15 @@ SdlBackend::Init()
 	// can tell, so Start() waits for it.
 	fStartsAhead = choice.answers;
 	fScale = display_scale_setting();
-	if (fScale == 0)
+	if (fScale == 0 && fWayland) {
+		fScale = std::clamp(choice.outputScale, kMinDisplayScale,
+			kMaxDisplayScale);
+	} else if (fScale == 0)
 		fScale = display_scale_for_dpi(choice.xftDpi);
+	// On Wayland the scale is only the buffers' resolution: the compositor
+	// sizes and places windows in its logical pixels, which are the kit's
+	// units at any scale.
+	fSdlScale = fWayland ? fScale : 1;
 	return B_OK;
 }
 
@@ -258,8 +266,9 @@ SdlBackend::_StartSdl()
 	if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0
 		&& bounds.h > 0) {
 		std::lock_guard<std::mutex> locker(fLock);
-		fScreenFrame = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1,
-			bounds.y + bounds.h - 1);
+		fScreenFrame = BRect(bounds.x * fSdlScale, bounds.y * fSdlScale,
+			(bounds.x + bounds.w) * fSdlScale - 1,
+			(bounds.y + bounds.h) * fSdlScale - 1);
 	}
 	return B_OK;
 }
@@ -437,8 +446,9 @@ SdlBackend::_Open(host_window_id window, BRect frame, const std::string& title)
 	// new size, and the kit's windows size themselves around their views.
 	int32 x = (int32)frame.left;
 	int32 y = (int32)frame.top;
-	SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y,
-		(int)frame.Width() + 1, (int)frame.Height() + 1, SDL_WINDOW_HIDDEN);
+	SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x / fSdlScale,
+		y / fSdlScale, _SdlSize((int32)frame.Width() + 1),
+		_SdlSize((int32)frame.Height() + 1), SDL_WINDOW_HIDDEN);
 	if (sdlWindow == NULL) {
 		fprintf(stderr, "libbe: cannot open the window \"%s\": %s\n",
 			title.c_str(), SDL_GetError());
@@ -460,7 +470,7 @@ SdlBackend::_Open(host_window_id window, BRect frame, const std::string& title)
 	host.x = x;
 	host.y = y;
 	if (fWayland) {
-		host.wayland = WaylandBuffers::Create(sdlWindow);
+		host.wayland = WaylandBuffers::Create(sdlWindow, fSdlScale);
 		if (host.wayland == NULL) {
 			fprintf(stderr, "libbe: the window \"%s\" gets no shared memory "
 				"from the Wayland compositor\n", title.c_str());
@@ -582,7 +592,8 @@ SdlBackend::ResizeWindow(host_window_id window, float width, float height)
 		HostWindow* host = _Find(window);
 		if (host == NULL)
 			return;
-		SDL_SetWindowSize(host->window, pixelWidth, pixelHeight);
+		SDL_SetWindowSize(host->window, _SdlSize(pixelWidth),
+			_SdlSize(pixelHeight));
 		host->surface = NULL;
 	});
 }
@@ -801,8 +812,11 @@ void
 SdlBackend::_FlushWayland(HostWindow& host, Staging& staging, SDL_Rect rect,
 	bool all)
 {
+	// The compositor's size for the window, in its logical pixels.
 	int width, height;
 	SDL_GetWindowSize(host.window, &width, &height);
+	width *= fSdlScale;
+	height *= fSdlScale;
 	uint32* target = host.wayland->Begin(width, height);
 	if (target == NULL)
 		return;
@@ -962,7 +976,7 @@ SdlBackend::_HandleButton(const SDL_MouseButtonEvent& event)
 	DisplayEvent out;
 	out.kind = pressed ? kPointerDown : kPointerUp;
 	out.window = id;
-	out.where = BPoint(x + event.x, y + event.y);
+	out.where = BPoint(x + event.x * fSdlScale, y + event.y * fSdlScale);
 	out.buttons = fButtons;
 	out.modifiers = fKeyboard.Modifiers(SDL_GetModState());
 	out.clicks = std::max<int32>(1, event.clicks);
@@ -983,10 +997,18 @@ SdlBackend::_HandleMotion(const SDL_MouseMotionEvent& event)
 	DisplayEvent out;
 	out.kind = kPointerMoved;
 	out.window = id;
-	out.where = BPoint(x + event.x, y + event.y);
+	out.where = BPoint(x + event.x * fSdlScale, y + event.y * fSdlScale);
 	out.buttons = TranslateButtons(event.state);
 	out.modifiers = fKeyboard.Modifiers(SDL_GetModState());
 	fClient.DispatchEvent(out);
+}
+
+
+int32
+SdlBackend::_SdlSize(int32 pixels) const
+{
+	// The kit's sizes are whole units, so this divides evenly.
+	return (pixels + fSdlScale - 1) / fSdlScale;
 }
 
 

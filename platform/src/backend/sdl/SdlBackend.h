@@ -54,7 +54,8 @@ public:
 	// Starts the display thread, on which SDL comes up.
 	virtual	status_t			Start();
 	virtual	void				Stop();
-	// LIBBE_SCALE, else the desktop's own (X11: Xft.dpi), else 1.
+	// LIBBE_SCALE, else the desktop's own (X11: Xft.dpi; Wayland: the
+	// largest output scale), else 1.
 	virtual	int32				Scale() { return fScale; }
 	virtual	BRect				ScreenFrame();
 
@@ -146,6 +147,8 @@ private:
 									const SDL_WindowEvent& event);
 			void				_HandleButton(const SDL_MouseButtonEvent& event);
 			void				_HandleMotion(const SDL_MouseMotionEvent& event);
+			// A width or height in device pixels as SDL's windows count.
+			int32				_SdlSize(int32 pixels) const;
 			void				_ContentLeftTop(HostWindow& host, int* x,
 									int* y);
 
@@ -172,6 +175,10 @@ private:
 			// Whether Start() returns before SDL is up (see Init()).
 			bool				fStartsAhead;
 			int32				fScale;
+			// Device pixels per coordinate of SDL's windows: SDL works in
+			// the compositor's logical pixels on Wayland (fScale of them to
+			// a unit's square of pixels), in the X server's pixels on X11.
+			int32				fSdlScale;
 			BRect				fScreenFrame;
 			std::map<host_window_id, Staging> fStaging;
 			uint32				fWakeEventType;

@@ -71,7 +71,7 @@ ChooseSdlDriver()
 		choice.status = B_ENTRY_NOT_FOUND;
 	}
 	if (wayland && IsSet("WAYLAND_DISPLAY")) {
-		status_t status = ProbeWaylandCompositor();
+		status_t status = ProbeWaylandCompositor(&choice.outputScale);
 		if (status == B_OK) {
 			choice.status = B_OK;
 			choice.driver = "wayland";

@@ -41,6 +41,9 @@ struct SdlDriverChoice {
 	bool				answers = false;
 	// X11: the desktop's Xft.dpi, 0 when it set none.
 	double				xftDpi = 0.0;
+	// Wayland: the largest scale of the compositor's outputs, 0 when the
+	// driver is not Wayland.
+	int32				outputScale = 0;
 };
 
 

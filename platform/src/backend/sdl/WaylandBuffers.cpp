@@ -9,6 +9,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <SDL_syswm.h>
 #include <wayland-client.h>
 #endif
@@ -58,7 +60,7 @@ const wl_buffer_listener kBufferListener = {
 
 
 std::unique_ptr<WaylandBuffers>
-WaylandBuffers::Create(SDL_Window* window)
+WaylandBuffers::Create(SDL_Window* window, int32 scale)
 {
 	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
@@ -71,6 +73,7 @@ WaylandBuffers::Create(SDL_Window* window)
 	std::unique_ptr<WaylandBuffers> buffers(new WaylandBuffers);
 	buffers->fDisplay = info.info.wl.display;
 	buffers->fSurface = info.info.wl.surface;
+	buffers->fScale = std::max<int32>(1, scale);
 	buffers->fQueue = wl_display_create_queue(buffers->fDisplay);
 	if (buffers->fQueue == NULL)
 		return NULL;
@@ -148,12 +151,24 @@ WaylandBuffers::Commit(const SDL_Rect& damage)
 	if (fCurrent == NULL)
 		return;
 	fCurrent->busy = true;
+	uint32 version = wl_proxy_get_version((wl_proxy*)fSurface);
+	// With every buffer: SDL sets its own (1) on the surface as it makes
+	// it, and state set before a commit applies with it. A surface too
+	// old for a scale (the probe then chose 1) shows the buffer at 1.
+	if (version >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
+		wl_surface_set_buffer_scale(fSurface, fScale);
 	wl_surface_attach(fSurface, fCurrent->buffer, 0, 0);
-	if (wl_proxy_get_version((wl_proxy*)fSurface) >= 4) {
+	if (version >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
 		wl_surface_damage_buffer(fSurface, damage.x, damage.y, damage.w,
 			damage.h);
-	} else
-		wl_surface_damage(fSurface, damage.x, damage.y, damage.w, damage.h);
+	} else {
+		// In the surface's logical pixels, rounded out.
+		int32 left = damage.x / fScale;
+		int32 top = damage.y / fScale;
+		wl_surface_damage(fSurface, left, top,
+			(damage.x + damage.w + fScale - 1) / fScale - left,
+			(damage.y + damage.h + fScale - 1) / fScale - top);
+	}
 	wl_surface_commit(fSurface);
 	wl_display_flush(fDisplay);
 	fCurrent = NULL;
@@ -214,7 +229,7 @@ WaylandBuffers::_Destroy(Buffer& buffer)
 
 
 std::unique_ptr<WaylandBuffers>
-WaylandBuffers::Create(SDL_Window* /*window*/)
+WaylandBuffers::Create(SDL_Window* /*window*/, int32 /*scale*/)
 {
 	return NULL;
 }

@@ -5,6 +5,10 @@
  * the backend attaches shared-memory buffers of its own to the wl_surface
  * SDL made; SDL keeps the role, the configuration and the input.
  *
+ * The buffers are in device pixels, scale of them across for each of the
+ * compositor's logical pixels (wl_surface's buffer scale), so that a
+ * window's size in them is its logical size times the scale.
+ *
  * Its objects live on an event queue of their own, so that dispatching it
  * never runs SDL's listeners; SDL's event pump reads the connection for
  * both. Display thread only.
@@ -34,15 +38,16 @@ namespace BPrivate {
 class WaylandBuffers {
 public:
 	// NULL when window is not on Wayland or the buffers cannot be had.
-	static	std::unique_ptr<WaylandBuffers> Create(SDL_Window* window);
+	static	std::unique_ptr<WaylandBuffers> Create(SDL_Window* window,
+									int32 scale);
 								~WaylandBuffers();
 
 	// A buffer of width x height pixels (XRGB8888, width pixels a row) to
 	// be filled completely, as its earlier contents are not known; NULL
 	// when none can be had.
 			uint32*				Begin(int32 width, int32 height);
-	// Shows the buffer Begin() returned; damage is what changed since the
-	// last one.
+	// Shows the buffer Begin() returned at the scale; damage is what
+	// changed since the last one, in the buffer's pixels.
 			void				Commit(const SDL_Rect& damage);
 
 private:
@@ -63,6 +68,7 @@ private:
 			wl_surface*			fSurface = NULL;
 			wl_event_queue*		fQueue = NULL;
 			wl_shm*				fShm = NULL;
+			int32				fScale = 1;
 			std::vector<std::unique_ptr<Buffer>> fBuffers;
 			Buffer*				fCurrent = NULL;
 };

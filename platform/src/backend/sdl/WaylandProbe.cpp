@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 /*
- * The registry round trip before SDL starts.
+ * The registry round trips before SDL starts.
  */
 #include "WaylandProbe.h"
 
@@ -10,6 +10,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <wayland-client.h>
 #endif
@@ -28,29 +31,82 @@ namespace {
 // long is as good as none.
 const int kAnswerMilliseconds = 1000;
 
+// wl_output's scale came with version 2, wl_surface's buffer scale with
+// wl_compositor's version 3.
+const uint32_t kOutputScaleVersion = 2;
+const uint32_t kBufferScaleVersion = 3;
+
 
 struct Globals {
 	bool	compositor = false;
+	uint32_t compositorVersion = 0;
 	bool	shm = false;
 	bool	shell = false;
 	bool	seat = false;
-	bool	done = false;
+	// Bound on the way, to hear their scale.
+	std::vector<wl_output*> outputs;
+	int32	largestScale = 1;
 };
 
 
 void
-AddGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/,
-	const char* interface, uint32_t /*version*/)
+OutputGeometry(void* /*data*/, wl_output* /*output*/, int32_t /*x*/,
+	int32_t /*y*/, int32_t /*physicalWidth*/, int32_t /*physicalHeight*/,
+	int32_t /*subpixel*/, const char* /*make*/, const char* /*model*/,
+	int32_t /*transform*/)
+{
+}
+
+
+void
+OutputMode(void* /*data*/, wl_output* /*output*/, uint32_t /*flags*/,
+	int32_t /*width*/, int32_t /*height*/, int32_t /*refresh*/)
+{
+}
+
+
+void
+OutputDone(void* /*data*/, wl_output* /*output*/)
+{
+}
+
+
+void
+OutputScale(void* data, wl_output* /*output*/, int32_t factor)
 {
 	Globals* globals = (Globals*)data;
-	if (strcmp(interface, "wl_compositor") == 0)
+	globals->largestScale = std::max<int32>(globals->largestScale, factor);
+}
+
+
+// Bound at version 2, so the events of later versions never come.
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode,
+	OutputDone, OutputScale, NULL, NULL};
+
+
+void
+AddGlobal(void* data, wl_registry* registry, uint32_t name,
+	const char* interface, uint32_t version)
+{
+	Globals* globals = (Globals*)data;
+	if (strcmp(interface, "wl_compositor") == 0) {
 		globals->compositor = true;
-	else if (strcmp(interface, "wl_shm") == 0)
+		globals->compositorVersion = version;
+	} else if (strcmp(interface, "wl_shm") == 0)
 		globals->shm = true;
 	else if (strcmp(interface, "xdg_wm_base") == 0)
 		globals->shell = true;
 	else if (strcmp(interface, "wl_seat") == 0)
 		globals->seat = true;
+	else if (strcmp(interface, "wl_output") == 0
+		&& version >= kOutputScaleVersion) {
+		wl_output* output = (wl_output*)wl_registry_bind(registry, name,
+			&wl_output_interface, kOutputScaleVersion);
+		if (output != NULL) {
+			wl_output_add_listener(output, &kOutputListener, globals);
+			globals->outputs.push_back(output);
+		}
+	}
 }
 
 
@@ -66,7 +122,7 @@ const wl_registry_listener kRegistryListener = {AddGlobal, RemoveGlobal};
 void
 SyncDone(void* data, wl_callback* /*callback*/, uint32_t /*serial*/)
 {
-	((Globals*)data)->done = true;
+	*(bool*)data = true;
 }
 
 
@@ -82,16 +138,15 @@ NowMilliseconds()
 }
 
 
-// Dispatches until the round trip is done, for at most the deadline:
+// Dispatches until done is set, for at most until the deadline:
 // wl_display_roundtrip() would wait for ever on a compositor that hangs.
 bool
-WaitForAnswer(wl_display* display, const Globals& globals)
+WaitFor(wl_display* display, const bool& done, int64_t deadline)
 {
-	int64_t deadline = NowMilliseconds() + kAnswerMilliseconds;
-	while (!globals.done) {
+	while (!done) {
 		if (wl_display_dispatch_pending(display) < 0)
 			return false;
-		if (globals.done)
+		if (done)
 			break;
 		while (wl_display_prepare_read(display) != 0) {
 			if (wl_display_dispatch_pending(display) < 0)
@@ -117,12 +172,31 @@ WaitForAnswer(wl_display* display, const Globals& globals)
 }
 
 
+// A round trip: every event the compositor sent before it answers comes
+// first.
+bool
+RoundTrip(wl_display* display, int64_t deadline)
+{
+	bool done = false;
+	wl_callback* sync = wl_display_sync(display);
+	if (sync == NULL)
+		return false;
+	wl_callback_add_listener(sync, &kSyncListener, &done);
+	bool answered = WaitFor(display, done, deadline);
+	wl_callback_destroy(sync);
+	return answered;
+}
+
+
 }	// namespace
 
 
 status_t
-ProbeWaylandCompositor()
+ProbeWaylandCompositor(int32* outputScale)
 {
+	if (outputScale != NULL)
+		*outputScale = 1;
+
 	// A socket name is looked up in XDG_RUNTIME_DIR, without which
 	// libwayland prints a line of its own about that and fails; a desktop
 	// session always sets it, so a WAYLAND_DISPLAY without it is a
@@ -139,12 +213,15 @@ ProbeWaylandCompositor()
 		return B_ENTRY_NOT_FOUND;
 
 	Globals globals;
+	int64_t deadline = NowMilliseconds() + kAnswerMilliseconds;
 	wl_registry* registry = wl_display_get_registry(display);
 	wl_registry_add_listener(registry, &kRegistryListener, &globals);
-	wl_callback* sync = wl_display_sync(display);
-	wl_callback_add_listener(sync, &kSyncListener, &globals);
-	bool answered = WaitForAnswer(display, globals);
-	wl_callback_destroy(sync);
+	// The globals, then what the outputs bound on the way say of
+	// themselves, which they say only once bound.
+	bool answered = RoundTrip(display, deadline)
+		&& (globals.outputs.empty() || RoundTrip(display, deadline));
+	for (wl_output* output : globals.outputs)
+		wl_output_destroy(output);
 	wl_registry_destroy(registry);
 	wl_display_disconnect(display);
 
@@ -152,6 +229,8 @@ ProbeWaylandCompositor()
 		return B_ENTRY_NOT_FOUND;
 	if (!globals.compositor || !globals.shm || !globals.shell || !globals.seat)
 		return B_UNSUPPORTED;
+	if (outputScale != NULL && globals.compositorVersion >= kBufferScaleVersion)
+		*outputScale = globals.largestScale;
 	return B_OK;
 }
 
@@ -160,8 +239,10 @@ ProbeWaylandCompositor()
 
 
 status_t
-ProbeWaylandCompositor()
+ProbeWaylandCompositor(int32* outputScale)
 {
+	if (outputScale != NULL)
+		*outputScale = 1;
 	return B_UNSUPPORTED;
 }
 
