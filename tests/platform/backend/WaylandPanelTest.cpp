@@ -346,8 +346,10 @@ TEST_F(WaylandPanelTest, DrawnAtTheOutputsScale)
 			+ (setting != NULL ? setting : "(unset)"));
 		// As the probes saw it.
 		ASSERT_TRUE(SettingsFile().Write(fSettingsPath));
+		// In the compositor's session, as the panel is.
 		Subprocess component;
-		ASSERT_TRUE(component.Start({kComponent}));
+		ASSERT_TRUE(component.Start({kComponent}, {{"XDG_RUNTIME_DIR",
+			weston.ClientEnvironment().at("XDG_RUNTIME_DIR")}}));
 		ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
 		Subprocess panel;
 		ASSERT_TRUE(StartPanel(panel, weston, setting));
