@@ -217,6 +217,12 @@ protected:
 			environment["LIBBE_SCALE"] = scale;
 		else
 			options.unset.push_back("LIBBE_SCALE");
+		// weston draws its pointer where it last saw the X pointer: the
+		// middle of the screen, over the window, when its own window
+		// appeared under the pointer of a fresh X server. On weston's
+		// panel at the top, above where it places windows, it covers
+		// none of the panel's pixels.
+		Xdotool({"mousemove", "1000", "10"});
 		return panel.Start(command, environment, options);
 	}
 
