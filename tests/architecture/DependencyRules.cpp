@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 
 static const char* const kToolsRule = "platform-does-not-use-tools";
+static const char* const kPanelRule = "platform-does-not-use-the-panel";
 static const char* const kScenesRule = "backends-see-scenes-not-views";
 static const char* const kThreadsRule = "threads-start-in-the-kernel-kit";
 
@@ -145,23 +146,42 @@ Relative(const fs::path& path, const fs::path& root)
 static const std::regex kIncludePattern("^\\s*#\\s*include\\s*[<\"]([^>\"]+)[>\"]");
 
 
-// #pragma mark - The tools rule
+// #pragma mark - The layers above the platform
 
 
-// The names of every library and program the tools' build files define.
-static std::set<std::string>
-ToolTargets(const fs::path& root)
+// Whether a path, as an include or a build file writes it, leads into one
+// of folders at the tree's root: "tools/rc/x.h", "../../tools/rc",
+// "/ui/x" (after a variable), but not "src/kits/app/x" nor the kit "app".
+static bool
+LeadsInto(const std::string& path, const std::vector<std::string>& folders)
 {
-	static const std::regex pattern(
-		"\\b(?:add_library|add_executable|be_application|be_tool)\\s*\\(\\s*([A-Za-z0-9_.+-]+)");
+	for (const std::string& folder : folders) {
+		if (path.rfind(folder + "/", 0) == 0
+			|| path.rfind("/" + folder + "/", 0) == 0
+			|| path.find("../" + folder + "/") != std::string::npos) {
+			return true;
+		}
+	}
+	return false;
+}
+
+
+// The names of every library and program the folders' build files define.
+static std::set<std::string>
+TargetsUnder(const fs::path& root, const std::vector<std::string>& folders)
+{
+	static const std::regex pattern("\\b(?:add_library|add_executable|be_application"
+		"|be_library|be_tool)\\s*\\(\\s*([A-Za-z0-9_.+-]+)");
 	std::set<std::string> targets;
-	for (const fs::path& file : FilesUnder(root / "tools")) {
-		if (!IsBuildFile(file))
-			continue;
-		const std::string text = ReadFile(file);
-		for (std::sregex_iterator match(text.begin(), text.end(), pattern), end;
-				match != end; ++match) {
-			targets.insert((*match)[1]);
+	for (const std::string& folder : folders) {
+		for (const fs::path& file : FilesUnder(root / folder)) {
+			if (!IsBuildFile(file))
+				continue;
+			const std::string text = ReadFile(file);
+			for (std::sregex_iterator match(text.begin(), text.end(), pattern), end;
+					match != end; ++match) {
+				targets.insert((*match)[1]);
+			}
 		}
 	}
 	return targets;
@@ -169,23 +189,28 @@ ToolTargets(const fs::path& root)
 
 
 static std::set<std::string>
-HeaderNamesUnder(const fs::path& directory)
+HeaderNamesUnder(const fs::path& root, const std::vector<std::string>& folders)
 {
 	std::set<std::string> names;
-	for (const fs::path& file : FilesUnder(directory)) {
-		if (file.extension() == ".h")
-			names.insert(file.filename().string());
+	for (const std::string& folder : folders) {
+		for (const fs::path& file : FilesUnder(root / folder)) {
+			if (file.extension() == ".h")
+				names.insert(file.filename().string());
+		}
 	}
 	return names;
 }
 
 
+// Nothing in platform/ includes a header of the folders, or one that only
+// they have, and no build file of platform/ names their targets or paths.
 static void
-CheckTools(const fs::path& root, std::vector<RuleViolation>& violations)
+CheckBelow(const fs::path& root, const char* rule, const std::vector<std::string>& folders,
+	std::vector<RuleViolation>& violations)
 {
-	const std::set<std::string> targets = ToolTargets(root);
-	const std::set<std::string> toolHeaders = HeaderNamesUnder(root / "tools");
-	const std::set<std::string> platformHeaders = HeaderNamesUnder(root / "platform");
+	const std::set<std::string> targets = TargetsUnder(root, folders);
+	const std::set<std::string> aboveHeaders = HeaderNamesUnder(root, folders);
+	const std::set<std::string> platformHeaders = HeaderNamesUnder(root, { "platform" });
 
 	for (const fs::path& file : FilesUnder(root / "platform")) {
 		const std::string relative = Relative(file, root);
@@ -197,11 +222,9 @@ CheckTools(const fs::path& root, std::vector<RuleViolation>& violations)
 					continue;
 				const std::string included = match[1];
 				const std::string name = fs::path(included).filename().string();
-				// A header only the tools have, or one reached by a path into them.
-				if (included.find("tools/") != std::string::npos
-					|| (toolHeaders.count(name) > 0 && platformHeaders.count(name) == 0)) {
-					violations.push_back({ kToolsRule, relative, int(i + 1),
-						"includes " + included });
+				if (LeadsInto(included, folders)
+					|| (aboveHeaders.count(name) > 0 && platformHeaders.count(name) == 0)) {
+					violations.push_back({ rule, relative, int(i + 1), "includes " + included });
 				}
 			}
 		} else if (IsBuildFile(file)) {
@@ -212,8 +235,8 @@ CheckTools(const fs::path& root, std::vector<RuleViolation>& violations)
 				for (std::sregex_iterator match(line.begin(), line.end(), word), end;
 						match != end; ++match) {
 					const std::string token = match->str();
-					if (targets.count(token) > 0 || token.find("tools/") != std::string::npos) {
-						violations.push_back({ kToolsRule, relative, int(i + 1),
+					if (targets.count(token) > 0 || LeadsInto(token, folders)) {
+						violations.push_back({ rule, relative, int(i + 1),
 							"refers to " + token });
 					}
 				}
@@ -347,7 +370,8 @@ CheckDependencyRules(const std::string& rootPath)
 {
 	const fs::path root(rootPath);
 	std::vector<RuleViolation> violations;
-	CheckTools(root, violations);
+	CheckBelow(root, kToolsRule, { "tools" }, violations);
+	CheckBelow(root, kPanelRule, { "app", "ui", "settings", "notify" }, violations);
 	CheckScenes(root, violations);
 	CheckThreads(root, violations);
 	return violations;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 /*
  * The rules of which folder may depend on which, checked on a source tree:
- * the platform layer never includes or links the tools built on it; the
- * display backends draw scenes and never name a view class or include its
- * header; no kit but the kernel kit starts a host thread.
+ * the platform layer never includes or links the tools or the panel built
+ * on it; the display backends draw scenes and never name a view class or
+ * include its header; no kit but the kernel kit starts a host thread.
  */
 #ifndef DEPENDENCY_RULES_H
 #define DEPENDENCY_RULES_H

@@ -59,6 +59,8 @@ public:
 		Write("tools/rc/CMakeLists.txt", "add_library(rc_support STATIC A.cpp)\n"
 			"add_executable(listres listres.cpp)\n");
 		Write("tools/rc/ResourceLister.h", "\n");
+		Write("ui/CMakeLists.txt", "be_library(ui SOURCES SettingsWin.cpp)\n");
+		Write("ui/SettingsWin.h", "\n");
 	}
 
 	void Write(const std::string& relative, const std::string& text)
@@ -96,6 +98,13 @@ static const RuleCase kRuleCases[] = {
 		"platform-does-not-use-tools", 2 },
 	{ "ToolNamedInACommentOnly", "platform/CMakeLists.txt",
 		"# unlike listres, the kit maps the file\nbe_kit(storage)\n", NULL, 0 },
+	{ "KitIncludesAPanelHeader", "platform/src/kits/interface/Window.cpp",
+		"#include <Window.h>\n#include \"SettingsWin.h\"\n",
+		"platform-does-not-use-the-panel", 2 },
+	{ "KitLinksThePanel", "platform/src/kits/app/CMakeLists.txt",
+		"target_link_libraries(be_app PRIVATE ui)\n", "platform-does-not-use-the-panel", 1 },
+	{ "KitFolderNamedLikeThePanelsIsNoPanel", "platform/CMakeLists.txt",
+		"be_kit(app DEPS storage)\nfile(GLOB s src/kits/app/*.cpp)\n", NULL, 0 },
 	{ "BackendIncludesAControl", "platform/src/backend/tty/Scene.cpp",
 		"#include <Window.h>\n#include <CheckBox.h>\n", "backends-see-scenes-not-views", 2 },
 	{ "BackendCastsToAControl", "platform/src/backend/tty/Scene.cpp",
