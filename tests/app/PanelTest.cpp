@@ -938,8 +938,9 @@ TEST_F(PanelTest, APanelWhosePrivateDirectoryIsNotPrivateStillOpens)
 	struct passwd* nobody = getpwnam("nobody");
 	bool taken = geteuid() == 0 && nobody != NULL
 		&& chown(directory.c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
-	if (!taken)
+	if (!taken) {
 		ASSERT_EQ(chmod(directory.c_str(), 0777), 0);
+	}
 
 	ASSERT_TRUE(fPanel.Start({ kPanelPath }, { { "LIBBE_DISPLAY", "headless" },
 		{ "LIBBE_EXIT_AFTER_PRESENT", "quit" }, { "XDG_RUNTIME_DIR", runtime } }));

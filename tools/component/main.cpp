@@ -107,7 +107,8 @@ main(int argc, char** argv)
 	long count = 0;
 	long capacity = kDefaultCapacity;
 	long wantedID = -1;
-	for (int i = 1; i < argc; i++) {
+	// Each option takes the word after it as its value.
+	for (int i = 1; i < argc; i += 2) {
 		const char* option = argv[i];
 		const char* value = i + 1 < argc ? argv[i + 1] : NULL;
 		if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0) {
@@ -127,7 +128,6 @@ main(int argc, char** argv)
 			usage(stderr);
 			return 2;
 		}
-		i++;
 	}
 
 	// Line by line, so whoever reads the output sees each message at once.

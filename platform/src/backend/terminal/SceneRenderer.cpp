@@ -285,8 +285,7 @@ SceneRenderer::DrawStatusLine(CellGrid& grid, const WindowScene* front)
 	if (front != NULL) {
 		// The longest help that still fits after it.
 		static const char* const kHelp[] = {
-			"Tab: next  Space: toggle  Arrows: slider  Alt+arrows: move"
-				"  Esc: close",
+			"Tab: next  Space: toggle  Arrows: slider  Alt+arrows: move  Esc: close",
 			"Tab  Space  Arrows  Alt+arrows: move  Esc: close",
 			"Esc: close"
 		};

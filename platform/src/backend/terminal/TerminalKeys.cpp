@@ -17,7 +17,6 @@ namespace {
 
 
 // The platform's raw key codes (a PC keyboard's rows).
-const int32 kRawEscape = 0x01;
 const int32 kRawHome = 0x20;
 const int32 kRawTab = 0x26;
 const int32 kRawEnd = 0x35;
