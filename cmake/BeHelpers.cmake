@@ -34,6 +34,16 @@ if(TAVREL_SANITIZE)
 	target_link_options(be_options INTERFACE -fsanitize=${TAVREL_SANITIZE})
 endif()
 
+# The C++ runtime is linked into each program and display module rather
+# than loaded: resolving libstdc++'s symbols is a large part of what ld.so
+# does at every start, and the shared library keeps a megabyte resident for
+# the little of it a program uses. Not under the sanitizers, whose runtimes
+# expect the shared one.
+set(BE_STATIC_CXX_RUNTIME)
+if(NOT TAVREL_SANITIZE)
+	set(BE_STATIC_CXX_RUNTIME -static-libstdc++)
+endif()
+
 # be_kit(<name> [DEPS <kit> ...] [LIBS <lib> ...] [SOURCES ...])
 # One kit of the platform layer, built from the sources given or, when none
 # are given, from every .cpp of platform/src/kits/<name>/.
@@ -81,6 +91,7 @@ function(be_application name)
 	cmake_parse_arguments(ARG "INSTALL" "RDEF" "SOURCES;LIBS" ${ARGN})
 	add_executable(${name} ${ARG_SOURCES})
 	target_link_libraries(${name} PRIVATE be_options ${ARG_LIBS})
+	target_link_options(${name} PRIVATE ${BE_STATIC_CXX_RUNTIME})
 	if(ARG_INSTALL AND ARG_RDEF)
 		# Copied byte for byte: installing it as a target would let
 		# "cmake --install --strip" or an RPATH edit rewrite the ELF file,

@@ -175,14 +175,24 @@ const bigtime_t kDisplayStopTimeout = 2000000;
 typedef std::unique_ptr<DisplayBackend> (*display_backend_factory)(
 	DisplayClient& client, status_t* error);
 
+// Whether a backend may run here at all, from the environment alone: B_OK,
+// or the reason its factory would give. Built into the kit, so that a
+// display whose module is not loaded yet is loaded only when it may start.
+typedef status_t (*display_backend_check)();
+
 struct DisplayBackendEntry {
 	const char*					name;
+	// NULL for a display built as a module that this program does not
+	// link in (DisplayModule.h).
 	display_backend_factory		create;
+	// The module's file, NULL for a display always built in.
+	const char*					module;
+	display_backend_check		check;
 	// Whether LIBBE_DISPLAY=auto may pick it.
 	bool						automatic;
 };
 
-// The backends built in, in the order LIBBE_DISPLAY=auto tries them;
+// The backends there are, in the order LIBBE_DISPLAY=auto tries them;
 // ends with an entry whose name is NULL.
 extern const DisplayBackendEntry kDisplayBackends[];
 

@@ -8,7 +8,7 @@ if(PKG_CONFIG_FOUND)
 		wayland-client)
 endif()
 find_package(X11 QUIET)
-if(SDL2_FOUND AND X11_FOUND)
+if(SDL2_FOUND AND X11_FOUND AND X11_xcb_FOUND)
 	set(sdl_backend_sources
 		"${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp"
 		"${CMAKE_CURRENT_LIST_DIR}/SdlConnection.cpp"
@@ -18,9 +18,9 @@ if(SDL2_FOUND AND X11_FOUND)
 		"${CMAKE_CURRENT_LIST_DIR}/WaylandBuffers.cpp"
 		"${CMAKE_CURRENT_LIST_DIR}/WaylandProbe.cpp"
 		"${CMAKE_CURRENT_LIST_DIR}/X11Window.cpp")
-	list(APPEND interface_sources ${sdl_backend_sources})
-	# Xlib for what SDL does not ask of the X server; SDL loads it anyway.
-	list(APPEND interface_libs PkgConfig::SDL2 X11::X11)
+	# Xlib for what SDL does not ask of the X server, xcb for the first
+	# look at it; SDL loads both anyway.
+	set(sdl_backend_libs PkgConfig::SDL2 X11::X11 X11::xcb)
 	if(WAYLAND_CLIENT_FOUND)
 		# libwayland-client to ask the compositor before SDL does, and for
 		# the window's buffers; SDL loads it too.
@@ -28,11 +28,14 @@ if(SDL2_FOUND AND X11_FOUND)
 			"${CMAKE_CURRENT_LIST_DIR}/WaylandBuffers.cpp"
 			"${CMAKE_CURRENT_LIST_DIR}/WaylandProbe.cpp"
 			PROPERTIES COMPILE_DEFINITIONS LIBBE_SDL_WAYLAND)
-		list(APPEND interface_libs PkgConfig::WAYLAND_CLIENT)
+		list(APPEND sdl_backend_libs PkgConfig::WAYLAND_CLIENT)
 	else()
 		message(STATUS "wayland-client not found: the sdl display serves X11 only")
 	endif()
-	list(APPEND display_backends sdl)
+	be_display_module(sdl
+		CHECK "${CMAKE_CURRENT_LIST_DIR}/SdlEnvironment.cpp"
+		SOURCES ${sdl_backend_sources}
+		LIBS ${sdl_backend_libs})
 else()
-	message(STATUS "SDL2 or Xlib not found: building without the sdl display")
+	message(STATUS "SDL2, Xlib or xcb not found: building without the sdl display")
 endif()

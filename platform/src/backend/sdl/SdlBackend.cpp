@@ -140,6 +140,8 @@ SdlBackend::Init()
 	if (fWakeFD < 0)
 		return B_NO_MORE_FDS;
 
+	_KeepSdlToWhatIsUsed();
+
 	// SDL_Init() is most of a window's start-up. When the display is known
 	// to answer, Start() returns at once and the kit goes on building its
 	// windows while SDL starts; the display thread then works off what was
@@ -157,6 +159,36 @@ SdlBackend::Init()
 	// units at any scale.
 	fSdlScale = fWayland ? fScale : 1;
 	return B_OK;
+}
+
+
+void
+SdlBackend::_KeepSdlToWhatIsUsed()
+{
+	// Set here, before the display thread exists, while the kit's other
+	// threads wait in their reads; what follows reads them only once SDL
+	// starts.
+
+	// SDL opens an X input method for every display, and Xlib's reads the
+	// locale's Compose table for it, half a megabyte with getc() (under
+	// stdio's lock, as the process has threads): most of SDL_Init(). The
+	// kit takes no composed text, keys only, so the table it gets is empty.
+	// There is no other way in: SDL sets the input method's modifiers
+	// itself, and "@im=none" is Xlib's own method, which reads the table.
+	if (fDriver == "x11")
+		setenv("XCOMPOSEFILE", "/dev/null", 1);
+
+	// SDL connects to the session bus at SDL_Init() for input methods and
+	// the screensaver, neither of which the kit uses; where no bus is set
+	// up, libdbus would start one of its own (dbus-launch) first.
+	const char* bus = getenv("DBUS_SESSION_BUS_ADDRESS");
+	const char* runtime = getenv("XDG_RUNTIME_DIR");
+	std::string userBus = runtime != NULL && runtime[0] == '/'
+		? std::string(runtime) + "/bus" : std::string();
+	if ((bus == NULL || bus[0] == '\0')
+		&& (userBus.empty() || access(userBus.c_str(), F_OK) != 0)) {
+		setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+	}
 }
 
 

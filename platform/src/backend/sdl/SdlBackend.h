@@ -120,6 +120,8 @@ private:
 				bool			all = false;
 			};
 
+			// What SDL would start of its own that the kit does not use.
+			void				_KeepSdlToWhatIsUsed();
 			void				_Thread();
 			status_t			_StartSdl();
 			void				_Loop();

@@ -22,7 +22,8 @@ namespace BPrivate {
 int			SdlConnectionFD(SDL_Window* window);
 
 // Whether the X server DISPLAY names accepts us: a connection is opened
-// and closed again, which takes a millisecond where SDL_Init() takes tens.
+// and closed again, which takes a fraction of a millisecond where
+// SDL_Init() takes several.
 // On the way, *xftDpi (when given) gets the resolution the desktop set as
 // Xft.dpi in the server's resource database, or 0 when it set none.
 bool		X11DisplayReachable(double* xftDpi = NULL);

@@ -4,10 +4,8 @@
  */
 #include "SdlDriver.h"
 
-#include <stdlib.h>
-#include <string.h>
-
 #include "SdlConnection.h"
+#include "SdlEnvironment.h"
 #include "WaylandProbe.h"
 
 
@@ -15,14 +13,6 @@ namespace BPrivate {
 
 
 namespace {
-
-
-bool
-IsSet(const char* name)
-{
-	const char* value = getenv(name);
-	return value != NULL && value[0] != '\0';
-}
 
 
 // Of two reasons, the one that tells the user more.
@@ -44,24 +34,17 @@ SdlDriverChoice
 ChooseSdlDriver()
 {
 	SdlDriverChoice choice;
-	const char* requested = getenv("SDL_VIDEODRIVER");
-	bool anyDriver = requested != NULL && requested[0] != '\0';
-	bool x11 = !anyDriver || strcmp(requested, "x11") == 0;
-	bool wayland = !anyDriver || strcmp(requested, "wayland") == 0;
-	if (!x11 && !wayland) {
-		const char* test = getenv("LIBBE_SDL_ANY_DRIVER");
-		if (test != NULL && strcmp(test, "1") == 0) {
-			choice.status = B_OK;
-			choice.driver = requested;
-			return choice;
-		}
-		choice.status = B_BAD_VALUE;
+	SdlDriverRequest request = RequestedSdlDriver();
+	choice.status = request.status;
+	if (request.status != B_OK || !request.otherDriver.empty()) {
+		choice.driver = request.otherDriver;
 		return choice;
 	}
 
 	// X11 first, as SDL2 itself prefers it: a Wayland desktop that runs
 	// Xwayland sets both, and SDL's X11 driver is the more complete one.
-	if (x11 && IsSet("DISPLAY")) {
+	choice.status = B_NO_INIT;
+	if (request.x11) {
 		if (X11DisplayReachable(&choice.xftDpi)) {
 			choice.status = B_OK;
 			choice.driver = "x11";
@@ -70,7 +53,7 @@ ChooseSdlDriver()
 		}
 		choice.status = B_ENTRY_NOT_FOUND;
 	}
-	if (wayland && IsSet("WAYLAND_DISPLAY")) {
+	if (request.wayland) {
 		status_t status = ProbeWaylandCompositor(&choice.outputScale);
 		if (status == B_OK) {
 			choice.status = B_OK;

@@ -9,9 +9,12 @@ endif()
 if(NCURSESW_FOUND)
 	file(GLOB terminal_backend_sources CONFIGURE_DEPENDS
 		"${CMAKE_CURRENT_LIST_DIR}/*.cpp")
-	list(APPEND interface_sources ${terminal_backend_sources})
-	list(APPEND interface_libs PkgConfig::NCURSESW)
-	list(APPEND display_backends terminal)
+	list(REMOVE_ITEM terminal_backend_sources
+		"${CMAKE_CURRENT_LIST_DIR}/TerminalCheck.cpp")
+	be_display_module(terminal
+		CHECK "${CMAKE_CURRENT_LIST_DIR}/TerminalCheck.cpp"
+		SOURCES ${terminal_backend_sources}
+		LIBS PkgConfig::NCURSESW)
 else()
 	message(STATUS "ncursesw not found: building without the terminal display")
 endif()

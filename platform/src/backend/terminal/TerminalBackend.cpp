@@ -26,6 +26,7 @@
 
 #include "SceneLayout.h"
 #include "SceneRenderer.h"
+#include "TerminalCheck.h"
 #include "TerminalKeys.h"
 
 
@@ -193,12 +194,9 @@ TerminalBackend::~TerminalBackend()
 status_t
 TerminalBackend::Init()
 {
-	if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-		return B_NO_INIT;
-	// A terminal, but not one that can draw a window (or that says which).
-	const char* type = getenv("TERM");
-	if (type == NULL || type[0] == '\0' || strcmp(type, "dumb") == 0)
-		return B_UNSUPPORTED;
+	status_t status = check_terminal_display();
+	if (status != B_OK)
+		return status;
 	if (sWakeFD.load() >= 0)
 		return B_BUSY;
 

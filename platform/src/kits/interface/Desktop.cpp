@@ -21,6 +21,7 @@
 #include <Window.h>
 
 #include <AppIcon.h>
+#include <DisplayModule.h>
 #include <DisplayScale.h>
 #include <LooperPrivate.h>
 
@@ -108,8 +109,20 @@ Desktop::_OpenBackend()
 		if (automatic ? !entry.automatic : strcmp(entry.name, requested) != 0)
 			continue;
 
-		status_t error = B_OK;
-		fBackend = entry.create(*this, &error);
+		status_t error = entry.check != NULL ? entry.check() : B_OK;
+		display_backend_factory create = entry.create;
+		if (error == B_OK && create == NULL) {
+			std::string detail;
+			create = load_display_module(entry.module, &error, &detail);
+			if (create == NULL) {
+				// A display that is built but not installed: said so
+				// rather than worked around, even when auto could go on.
+				DisplayFailure((ModuleFailedLine(entry.name,
+					display_module_path(entry.module), detail) + "\n").c_str());
+			}
+		}
+		if (error == B_OK)
+			fBackend = create(*this, &error);
 		if (fBackend != NULL) {
 			error = fBackend->Start();
 			if (error == B_OK)

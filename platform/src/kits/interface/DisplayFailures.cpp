@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -159,6 +160,31 @@ DisplayFailedLine(const char* name, status_t status)
 		}
 		return prefix + part.found + "; " + part.advice;
 	});
+}
+
+
+std::string
+ModuleFailedLine(const char* name, const std::string& path,
+	const std::string& detail)
+{
+	bool missing = access(path.c_str(), F_OK) != 0;
+	std::string prefix = std::string("libbe: the ") + name
+		+ " display cannot start: ";
+	std::string suffix = missing ? " is missing; reinstall" : "; reinstall";
+	std::string what = missing ? path : detail;
+	for (char& c : what) {
+		if ((unsigned char)c < ' ' || c == 0x7f)
+			c = '?';
+	}
+	// A path is told by its end, the loader's words by their start (the
+	// library it could not find, the symbol it could not resolve).
+	size_t room = kMaxFailureLine > prefix.size() + suffix.size() + 3
+		? kMaxFailureLine - prefix.size() - suffix.size() : 3;
+	if (what.size() > room) {
+		what = missing ? "..." + what.substr(what.size() - (room - 3))
+			: what.substr(0, room - 3) + "...";
+	}
+	return (prefix + what + suffix).substr(0, kMaxFailureLine);
 }
 
 

@@ -35,6 +35,11 @@ std::string		NoDisplayLine(status_t graphical, status_t terminal);
 // LIBBE_DISPLAY named the display (its name), which could not start.
 std::string		DisplayFailedLine(const char* name, status_t status);
 
+// The display's module (at path) is missing or does not load (the
+// loader's words in detail).
+std::string		ModuleFailedLine(const char* name, const std::string& path,
+					const std::string& detail);
+
 // LIBBE_DISPLAY names no display there is.
 std::string		UnknownDisplayLine();
 
