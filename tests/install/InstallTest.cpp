@@ -7,6 +7,7 @@
  * installed be-input.
  */
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include <OS.h>
 
 #include <AppFile.h>
+#include <DisplayModule.h>
 #include <SystemPalette.h>
 
 #include "ScratchDirectory.h"
@@ -35,6 +37,20 @@ namespace fs = std::filesystem;
 
 const char* const kPrefix = "/usr";
 const char* const kDesktopId = "com.vorlix.TavrelSettings";
+
+
+// The display modules under the prefix, "lib/libbe/display-sdl.so" ...
+std::vector<std::string>
+DisplayModules()
+{
+	std::vector<std::string> modules;
+	std::istringstream list(BE_DISPLAY_MODULES);
+	for (std::string module; std::getline(list, module, ':');) {
+		if (!module.empty())
+			modules.push_back(module);
+	}
+	return modules;
+}
 
 
 std::string
@@ -103,7 +119,7 @@ std::string InstallTest::sInstallOutput;
 
 TEST_F(InstallTest, InstallsExactlyTheDesktopProgramsFiles)
 {
-	const std::map<std::string, mode_t> expected = {
+	static const std::map<std::string, mode_t> kProgramFiles = {
 		{ "bin/TavrelSettings", 0755 },
 		{ "bin/tavrel-component", 0755 },
 		{ "bin/be-input", 0755 },
@@ -114,6 +130,9 @@ TEST_F(InstallTest, InstallsExactlyTheDesktopProgramsFiles)
 		{ "share/icons/hicolor/32x32/apps/com.vorlix.TavrelSettings.png", 0644 },
 		{ "share/man/man1/TavrelSettings.1", 0644 },
 	};
+	std::map<std::string, mode_t> expected = kProgramFiles;
+	for (const std::string& module : DisplayModules())
+		expected[module] = 0644;
 	std::map<std::string, mode_t> found;
 	for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sDestDir)) {
 		if (entry.is_directory())
@@ -238,6 +257,54 @@ TEST_F(InstallTest, ManPageIsInstalled)
 	std::string page = ReadText(Installed("share/man/man1/TavrelSettings.1"));
 	EXPECT_NE(page.find("\n.TH \"TavrelSettings\" \"1\""), std::string::npos) << page;
 	EXPECT_NE(page.find("\n.SH SYNOPSIS"), std::string::npos);
+}
+
+
+// Each installed module loads as the kit loads it, with all it needs of
+// the program bound, and offers its factory.
+TEST_F(InstallTest, InstalledDisplayModulesLoad)
+{
+	ASSERT_FALSE(DisplayModules().empty());
+	for (const std::string& module : DisplayModules()) {
+		SCOPED_TRACE(module);
+		status_t error = B_ERROR;
+		std::string detail;
+		EXPECT_NE(BPrivate::load_display_module(Installed(module).c_str(), &error,
+			&detail), nullptr) << detail;
+		EXPECT_EQ(error, B_OK);
+	}
+}
+
+
+// The installed panel finds the installed graphical display beside it and
+// shows its first frame (on SDL's off-screen driver, which needs no X
+// server); a copy of it with no modules beside it says so in one line.
+TEST_F(InstallTest, InstalledPanelLoadsItsGraphicalDisplay)
+{
+	bool hasSdl = false;
+	for (const std::string& module : DisplayModules())
+		hasSdl = hasSdl || module.find("display-sdl.so") != std::string::npos;
+	if (!hasSdl)
+		GTEST_SKIP() << "this build has no sdl display";
+
+	ScratchDirectory root;
+	const std::map<std::string, std::string> environment = {
+		{ "LIBBE_DISPLAY", "sdl" }, { "SDL_VIDEODRIVER", "dummy" },
+		{ "LIBBE_SDL_ANY_DRIVER", "1" }, { "LIBBE_EXIT_AFTER_PRESENT", "1" } };
+	std::string output;
+	EXPECT_EQ(RunMerged({ Installed("bin/TavrelSettings") }, output, environment), 0)
+		<< output;
+	EXPECT_EQ(output, "");
+
+	std::string alone = root.Path() + "/bin/TavrelSettings";
+	fs::create_directories(root.Path() + "/bin");
+	fs::copy_file(Installed("bin/TavrelSettings"), alone);
+	if (access(LIBBE_TEST_MODULE_INSTALL_DIR "/display-sdl.so", F_OK) == 0)
+		GTEST_SKIP() << "a display module is installed at " LIBBE_TEST_MODULE_INSTALL_DIR;
+	EXPECT_EQ(RunMerged({ alone }, output, environment), 1) << output;
+	EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+	EXPECT_NE(output.find("display-sdl.so is missing; reinstall"), std::string::npos)
+		<< output;
 }
 
 

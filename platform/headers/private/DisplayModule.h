@@ -35,8 +35,8 @@ const char* const kDisplayModuleEntry = "libbe_display_module_factory";
 // modules were installed when there is none there.
 std::string		display_module_path(const char* file);
 
-// Loads the module (once per process; it stays loaded) and returns its
-// factory. NULL when there is none, with *error set to B_MISSING_LIBRARY
+// Loads the module file (a name display_module_path() places, or a path)
+// once per process, where it stays, and returns its factory. NULL when there is none, with *error set to B_MISSING_LIBRARY
 // (no such file, or it does not load: *detail gets the loader's words) or
 // B_MISSING_SYMBOL (it is no display module).
 display_backend_factory	load_display_module(const char* file,

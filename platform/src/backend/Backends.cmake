@@ -47,7 +47,7 @@ macro(be_display_module name)
 
 	# What the module needs of the kit besides its C functions (which every
 	# program exports, DisplayModule.list): its own copies of the thread
-	# wrapper, the scale rules and the check, all free of state.
+	# wrapper, the scale rules, BRect and the check, all free of state.
 	set(display_module_name ${name})
 	configure_file("${display_modules_dir}/DisplayModule.cpp.in"
 		"${CMAKE_CURRENT_BINARY_DIR}/display-${name}.cpp" @ONLY)
@@ -55,6 +55,7 @@ macro(be_display_module name)
 		"${CMAKE_CURRENT_BINARY_DIR}/display-${name}.cpp"
 		"${display_modules_dir}/DisplayThread.cpp"
 		"${BE_SOURCE_ROOT}/platform/src/kits/interface/DisplayScale.cpp"
+		"${BE_SOURCE_ROOT}/platform/src/kits/interface/Rect.cpp"
 		"${_module_CHECK}")
 	target_link_libraries(be_display_${name}_module PRIVATE be_display_${name})
 	target_link_options(be_display_${name}_module PRIVATE
@@ -67,6 +68,8 @@ macro(be_display_module name)
 		LINK_DEPENDS "${display_modules_dir}/DisplayModule.map")
 	install(TARGETS be_display_${name}_module
 		LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/libbe")
+	set_property(GLOBAL APPEND PROPERTY BE_DISPLAY_MODULES
+		"${CMAKE_INSTALL_LIBDIR}/libbe/display-${name}.so")
 	list(APPEND display_backends ${name})
 endmacro()
 

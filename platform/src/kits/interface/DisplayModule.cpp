@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <vector>
@@ -101,10 +102,13 @@ display_module_path(const char* file)
 display_backend_factory
 load_display_module(const char* file, status_t* error, std::string* detail)
 {
-	std::string path = display_module_path(file);
+	std::string path = strchr(file, '/') != NULL ? file
+		: display_module_path(file);
 	// Its own symbols stay to itself, so that SDL's libraries cannot meet
-	// anything else loaded later.
-	void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+	// anything else loaded later. Bound at once: a module that needs what
+	// the program lacks fails here, in a line, not at its first call (and
+	// costs no more; SDL's libraries are bound at once anyway).
+	void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 	if (module == NULL) {
 		const char* why = dlerror();
 		*detail = why != NULL ? why : "";

@@ -38,11 +38,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
+
+#include "FontConfigLibrary.h"
 
 
 namespace BPrivate {
@@ -76,6 +77,7 @@ struct FaceEntry {
 
 struct CachedGlyph {
 	int32				advance = 0;
+	bool				loaded = false;
 	bool				rendered = false;
 	GlyphImage			image = {};
 	std::vector<uint8>	pixels;
@@ -168,16 +170,17 @@ public:
 	ConfigSession(FcConfig*& slot)
 		:
 		fSlot(slot),
-		fOwner(slot == NULL)
+		fOwner(slot == NULL),
+		fLibrary(FontConfigLibrary::Get())
 	{
-		if (fOwner)
-			fSlot = FcInitLoadConfigAndFonts();
+		if (fOwner && fLibrary != NULL)
+			fSlot = fLibrary->initLoadConfigAndFonts();
 	}
 
 	~ConfigSession()
 	{
 		if (fOwner && fSlot != NULL) {
-			FcConfigDestroy(fSlot);
+			fLibrary->configDestroy(fSlot);
 			fSlot = NULL;
 		}
 	}
@@ -188,6 +191,7 @@ public:
 private:
 	FcConfig*&	fSlot;
 	bool		fOwner;
+	const FontConfigLibrary* fLibrary;
 };
 
 
@@ -208,8 +212,7 @@ struct FontEngine::Data {
 	bool				ResolveOne(FaceEntry& entry);
 	bool				Load(FaceEntry& entry);
 	FT_F26Dot6			PixelSize(float size) const;
-	CachedGlyph*		Glyph(uint16 faceID, FT_F26Dot6 size, uint32 codePoint,
-							bool render);
+	CachedGlyph*		Glyph(uint16 faceID, FT_F26Dot6 size, uint32 codePoint);
 	status_t			Match(const char* family, const char* style,
 							int weight, int slant, FaceEntry& entry);
 	uint16				Register(const FaceEntry& entry);
@@ -266,7 +269,7 @@ FontEngine::~FontEngine()
 	if (fData->library != NULL)
 		FT_Done_FreeType(fData->library);
 	if (fData->config != NULL)
-		FcConfigDestroy(fData->config);
+		FontConfigLibrary::Get()->configDestroy(fData->config);
 	delete fData;
 }
 
@@ -427,8 +430,7 @@ FontEngine::VisitGlyphs(uint16 faceID, float size, bool antialiased,
 			continue;
 		}
 
-		CachedGlyph* glyph = fData->Glyph(faceID, pixelSize, codePoint,
-			visitor != NULL);
+		CachedGlyph* glyph = fData->Glyph(faceID, pixelSize, codePoint);
 		if (glyph == NULL)
 			continue;
 		if (visitor != NULL && glyph->rendered) {
@@ -466,26 +468,28 @@ status_t
 FontEngine::Data::Match(const char* family, const char* style, int weight,
 	int slant, FaceEntry& entry)
 {
-	if (config == NULL)
+	// A session has loaded the library when there is a configuration.
+	const FontConfigLibrary* fc = FontConfigLibrary::Get();
+	if (config == NULL || fc == NULL)
 		return B_NAME_NOT_FOUND;
 
-	FcPattern* pattern = FcPatternCreate();
+	FcPattern* pattern = fc->patternCreate();
 	if (pattern == NULL)
 		return B_NO_MEMORY;
-	FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)family);
+	fc->patternAddString(pattern, FC_FAMILY, (const FcChar8*)family);
 	if (style != NULL)
-		FcPatternAddString(pattern, FC_STYLE, (const FcChar8*)style);
+		fc->patternAddString(pattern, FC_STYLE, (const FcChar8*)style);
 	if (weight >= 0)
-		FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+		fc->patternAddInteger(pattern, FC_WEIGHT, weight);
 	if (slant >= 0)
-		FcPatternAddInteger(pattern, FC_SLANT, slant);
-	FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-	FcConfigSubstitute(config, pattern, FcMatchPattern);
-	FcDefaultSubstitute(pattern);
+		fc->patternAddInteger(pattern, FC_SLANT, slant);
+	fc->patternAddBool(pattern, FC_SCALABLE, FcTrue);
+	fc->configSubstitute(config, pattern, FcMatchPattern);
+	fc->defaultSubstitute(pattern);
 
 	FcResult result;
-	FcPattern* match = FcFontMatch(config, pattern, &result);
-	FcPatternDestroy(pattern);
+	FcPattern* match = fc->fontMatch(config, pattern, &result);
+	fc->patternDestroy(pattern);
 	if (match == NULL)
 		return B_NAME_NOT_FOUND;
 
@@ -493,14 +497,14 @@ FontEngine::Data::Match(const char* family, const char* style, int weight,
 	// family (and style, when one was asked for) will do.
 	bool familyMatches = false;
 	FcChar8* value;
-	for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value)
+	for (int i = 0; fc->patternGetString(match, FC_FAMILY, i, &value)
 			== FcResultMatch; i++) {
 		if (strcasecmp((const char*)value, family) == 0)
 			familyMatches = true;
 	}
 	bool styleMatches = style == NULL;
 	std::string foundStyle;
-	for (int i = 0; FcPatternGetString(match, FC_STYLE, i, &value)
+	for (int i = 0; fc->patternGetString(match, FC_STYLE, i, &value)
 			== FcResultMatch; i++) {
 		if (i == 0)
 			foundStyle = (const char*)value;
@@ -513,11 +517,11 @@ FontEngine::Data::Match(const char* family, const char* style, int weight,
 	int index = 0;
 	int foundWeight = FC_WEIGHT_REGULAR;
 	int foundSlant = FC_SLANT_ROMAN;
-	bool hasFile = FcPatternGetString(match, FC_FILE, 0, &file)
+	bool hasFile = fc->patternGetString(match, FC_FILE, 0, &file)
 		== FcResultMatch;
-	FcPatternGetInteger(match, FC_INDEX, 0, &index);
-	FcPatternGetInteger(match, FC_WEIGHT, 0, &foundWeight);
-	FcPatternGetInteger(match, FC_SLANT, 0, &foundSlant);
+	fc->patternGetInteger(match, FC_INDEX, 0, &index);
+	fc->patternGetInteger(match, FC_WEIGHT, 0, &foundWeight);
+	fc->patternGetInteger(match, FC_SLANT, 0, &foundSlant);
 
 	status_t status = B_NAME_NOT_FOUND;
 	if (familyMatches && styleMatches && hasFile) {
@@ -529,7 +533,7 @@ FontEngine::Data::Match(const char* family, const char* style, int weight,
 		entry.resolved = true;
 		status = B_OK;
 	}
-	FcPatternDestroy(match);
+	fc->patternDestroy(match);
 	return status;
 }
 
@@ -671,13 +675,12 @@ FontEngine::Data::PixelSize(float size) const
 
 
 CachedGlyph*
-FontEngine::Data::Glyph(uint16 faceID, FT_F26Dot6 size, uint32 codePoint,
-	bool render)
+FontEngine::Data::Glyph(uint16 faceID, FT_F26Dot6 size, uint32 codePoint)
 {
 	uint64 key = ((uint64)faceID << 48) | ((uint64)(size & 0xffff) << 32)
 		| (codePoint & 0x1fffff);
 	CachedGlyph& glyph = glyphs[key];
-	if (glyph.rendered || (!render && glyph.advance != 0))
+	if (glyph.loaded)
 		return &glyph;
 
 	FaceEntry& entry = faces[faceID];
@@ -692,11 +695,13 @@ FontEngine::Data::Glyph(uint16 faceID, FT_F26Dot6 size, uint32 codePoint,
 	if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
 		return NULL;
 	glyph.advance = (int32)((face->glyph->advance.x + 32) >> 6);
-	if (!render)
-		return &glyph;
+	glyph.loaded = true;
 
+	// Rendered while it is loaded, whether it was measured or drawn: text
+	// is measured to be drawn, and loading (hinting) a glyph twice costs
+	// far more than rendering it once more than needed.
 	if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-		return NULL;
+		return &glyph;
 	const FT_Bitmap& bitmap = face->glyph->bitmap;
 	glyph.image.left = face->glyph->bitmap_left;
 	glyph.image.top = face->glyph->bitmap_top;

@@ -25,6 +25,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +182,12 @@ write_host_name(thread_id id, const char* name)
 	char shortName[kHostNameLength + 1];
 	strncpy(shortName, name, kHostNameLength);
 	shortName[kHostNameLength] = '\0';
+	// A thread naming itself needs no path looked up under /proc, which
+	// every thread the kits start does once.
+	if (id == gettid()) {
+		prctl(PR_SET_NAME, shortName);
+		return;
+	}
 	FILE* file = fopen(task_path(getpid(), id, "comm").c_str(), "we");
 	if (file == NULL)
 		return;
