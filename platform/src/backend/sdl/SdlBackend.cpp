@@ -240,8 +240,10 @@ SdlBackend::_Thread()
 	if (status == B_OK)
 		_Loop();
 
-	for (auto& [id, host] : fWindows)
-		SDL_DestroyWindow(host.window);
+	for (auto& [id, host] : fWindows) {
+		if (host.window != NULL)
+			SDL_DestroyWindow(host.window);
+	}
 	fWindows.clear();
 	SDL_Quit();
 }
@@ -340,9 +342,15 @@ SdlBackend::_Loop()
 bool
 SdlBackend::_Wait(int timeout)
 {
-	if (fWindows.empty() || fXConnection >= 0) {
+	bool sdlWakeups;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		sdlWakeups = fSdlWakeups;
+	}
+	if (!sdlWakeups) {
 		// After SDL_PumpEvents() nothing is left in Xlib's queue, so
-		// whatever comes next arrives on the connection's socket.
+		// whatever comes next arrives on the connection's socket; before
+		// the first window is made there is nothing for SDL to say.
 		struct pollfd descriptors[2] = {
 			{fWakeFD, POLLIN, 0},
 			{fXConnection, POLLIN, 0}
@@ -436,7 +444,7 @@ host_window_id
 SdlBackend::_IDFor(uint32 sdlWindowID)
 {
 	for (auto& [id, host] : fWindows) {
-		if (SDL_GetWindowID(host.window) == sdlWindowID)
+		if (host.window != NULL && SDL_GetWindowID(host.window) == sdlWindowID)
 			return id;
 	}
 	return kNoHostWindow;
@@ -474,19 +482,33 @@ SdlBackend::_Open(host_window_id window, BRect frame, const std::string& title)
 	if (_Find(window) != NULL)
 		_Close(window);
 
+	// The host window is made when it is first shown (_Create()), by when
+	// the kit has sized and placed it: made now, it would be resized and
+	// moved on the way, each a string of round trips SDL waits through.
+	HostWindow& host = fWindows[window];
+	host.x = (int32)frame.left;
+	host.y = (int32)frame.top;
+	host.width = (int32)frame.Width() + 1;
+	host.height = (int32)frame.Height() + 1;
+	host.title = title;
+	return B_OK;
+}
+
+
+bool
+SdlBackend::_Create(host_window_id window, HostWindow& host)
+{
 	// Never resizable by the user: there is no event to tell the kit of a
 	// new size, and the kit's windows size themselves around their views.
-	int32 x = (int32)frame.left;
-	int32 y = (int32)frame.top;
-	SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x / fSdlScale,
-		y / fSdlScale, _SdlSize((int32)frame.Width() + 1),
-		_SdlSize((int32)frame.Height() + 1), SDL_WINDOW_HIDDEN);
+	SDL_Window* sdlWindow = SDL_CreateWindow(host.title.c_str(),
+		host.x / fSdlScale, host.y / fSdlScale, _SdlSize(host.width),
+		_SdlSize(host.height), SDL_WINDOW_HIDDEN);
 	if (sdlWindow == NULL) {
 		fprintf(stderr, "libbe: cannot open the window \"%s\": %s\n",
-			title.c_str(), SDL_GetError());
+			host.title.c_str(), SDL_GetError());
 		std::lock_guard<std::mutex> locker(fLock);
 		fStaging.erase(window);
-		return B_ERROR;
+		return false;
 	}
 
 	if (fXConnection < 0) {
@@ -497,18 +519,17 @@ SdlBackend::_Open(host_window_id window, BRect frame, const std::string& title)
 		}
 	}
 
-	HostWindow& host = fWindows[window];
 	host.window = sdlWindow;
-	host.x = x;
-	host.y = y;
+	if (!host.icon.empty())
+		_SetIcon(host);
 	if (fWayland) {
 		host.wayland = WaylandBuffers::Create(sdlWindow, fSdlScale);
 		if (host.wayland == NULL) {
 			fprintf(stderr, "libbe: the window \"%s\" gets no shared memory "
-				"from the Wayland compositor\n", title.c_str());
+				"from the Wayland compositor\n", host.title.c_str());
 		}
 	}
-	return B_OK;
+	return true;
 }
 
 
@@ -534,7 +555,8 @@ SdlBackend::_Close(host_window_id window)
 	fButtons = 0;
 	// Its buffers go with it, before the surface they are attached to.
 	host->wayland.reset();
-	SDL_DestroyWindow(host->window);
+	if (host->window != NULL)
+		SDL_DestroyWindow(host->window);
 	fWindows.erase(window);
 }
 
@@ -553,11 +575,17 @@ SdlBackend::_Show(host_window_id window, bool visible)
 	if (host == NULL || host->shown == visible)
 		return;
 
-	host->shown = visible;
 	if (!visible) {
-		SDL_HideWindow(host->window);
+		host->shown = false;
+		if (host->window != NULL)
+			SDL_HideWindow(host->window);
 		return;
 	}
+	if (host->window == NULL && !_Create(window, *host)) {
+		fWindows.erase(window);
+		return;
+	}
+	host->shown = true;
 
 	if (!fWayland && !host->mapped) {
 		// The kit's corner is the content's. A window manager puts the
@@ -570,7 +598,15 @@ SdlBackend::_Show(host_window_id window, bool visible)
 		// title bar.
 		host->placing = !X11LearnFrameExtents(host->window,
 			kFrameExtentsMilliseconds);
-		SDL_SetWindowPosition(host->window, host->x, host->y);
+		// SDL places the window anew even where it is already, waiting
+		// for the server to confirm; that takes moving only when SDL has
+		// learnt decorations to leave room for.
+		int top = 0, left = 0, bottom = 0, right = 0;
+		SDL_GetWindowBordersSize(host->window, &top, &left, &bottom, &right);
+		int x, y;
+		SDL_GetWindowPosition(host->window, &x, &y);
+		if (top != 0 || left != 0 || x != host->x || y != host->y)
+			SDL_SetWindowPosition(host->window, host->x, host->y);
 		X11SetStartupID(host->window, fStartupID);
 	}
 	host->mapped = true;
@@ -604,7 +640,8 @@ SdlBackend::MoveWindow(host_window_id window, BPoint leftTop)
 			return;
 		host->x = x;
 		host->y = y;
-		SDL_SetWindowPosition(host->window, x, y);
+		if (host->window != NULL)
+			SDL_SetWindowPosition(host->window, x, y);
 	});
 }
 
@@ -624,6 +661,10 @@ SdlBackend::ResizeWindow(host_window_id window, float width, float height)
 		HostWindow* host = _Find(window);
 		if (host == NULL)
 			return;
+		host->width = pixelWidth;
+		host->height = pixelHeight;
+		if (host->window == NULL)
+			return;
 		SDL_SetWindowSize(host->window, _SdlSize(pixelWidth),
 			_SdlSize(pixelHeight));
 		host->surface = NULL;
@@ -636,7 +677,11 @@ SdlBackend::SetWindowTitle(host_window_id window, const char* title)
 {
 	std::string titleCopy = title != NULL ? title : "";
 	_Post([this, window, titleCopy] {
-		if (HostWindow* host = _Find(window))
+		HostWindow* host = _Find(window);
+		if (host == NULL)
+			return;
+		host->title = titleCopy;
+		if (host->window != NULL)
 			SDL_SetWindowTitle(host->window, titleCopy.c_str());
 	});
 }
@@ -693,13 +738,24 @@ SdlBackend::SetWindowIcon(host_window_id window, const uint32* pixels,
 		HostWindow* host = _Find(window);
 		if (host == NULL)
 			return;
-		SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(),
-			size, size, 32, size * 4, SDL_PIXELFORMAT_ARGB8888);
-		if (icon == NULL)
-			return;
-		SDL_SetWindowIcon(host->window, icon);
-		SDL_FreeSurface(icon);
+		host->icon = std::move(copy);
+		host->iconSize = size;
+		if (host->window != NULL)
+			_SetIcon(*host);
 	});
+}
+
+
+void
+SdlBackend::_SetIcon(HostWindow& host)
+{
+	SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(host.icon.data(),
+		host.iconSize, host.iconSize, 32, host.iconSize * 4,
+		SDL_PIXELFORMAT_ARGB8888);
+	if (icon == NULL)
+		return;
+	SDL_SetWindowIcon(host.window, icon);
+	SDL_FreeSurface(icon);
 }
 
 
@@ -768,7 +824,7 @@ void
 SdlBackend::_Flush(host_window_id window, bool all)
 {
 	HostWindow* host = _Find(window);
-	if (host == NULL)
+	if (host == NULL || host->window == NULL)
 		return;
 	SDL_Surface* surface = NULL;
 	if (!fWayland) {

@@ -88,9 +88,16 @@ private:
 
 			// Owned by the display thread alone.
 			struct HostWindow {
+				// NULL until the window is first shown.
 				SDL_Window*		window = NULL;
 				int32			x = 0;
 				int32			y = 0;
+				int32			width = 0;
+				int32			height = 0;
+				std::string		title;
+				// 0xAARRGGBB, iconSize x iconSize, or empty.
+				std::vector<uint32> icon;
+				int32			iconSize = 0;
 				bool			shown = false;
 				// The surface the last copy went to; a new one (after a
 				// resize) needs all pixels again.
@@ -137,6 +144,9 @@ private:
 			host_window_id		_IDFor(uint32 sdlWindowID);
 			status_t			_Open(host_window_id window, BRect frame,
 									const std::string& title);
+			bool				_Create(host_window_id window,
+									HostWindow& host);
+			void				_SetIcon(HostWindow& host);
 			void				_Close(host_window_id window);
 			void				_Show(host_window_id window, bool visible);
 			void				_Flush(host_window_id window, bool all);
