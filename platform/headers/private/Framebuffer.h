@@ -4,6 +4,9 @@
  * uint32 each, 0xAARRGGBB, i.e. B, G, R, A in memory on little-endian
  * hosts), plus the rectangle touched since the last present.
  *
+ * The pixels are allocated when first read or written: a window sized
+ * and resized before it is shown costs no memory until it draws.
+ *
  * Everything here is in device pixels. The scale says how many of them a
  * unit of the window's coordinates covers across (DisplayScale.h); the
  * painter draws by it, the framebuffer itself only carries it.
@@ -36,8 +39,8 @@ public:
 			// (0, 0, width - 1, height - 1); invalid when empty.
 			BRect				Bounds() const;
 
-			uint32*				Bits() { return fPixels.data(); }
-			const uint32*		Bits() const { return fPixels.data(); }
+			uint32*				Bits() { return _Pixels(); }
+			const uint32*		Bits() const { return _Pixels(); }
 			int32				BytesPerRow() const { return fWidth * 4; }
 
 	// 1 to 3; other values are taken as 1. Changing it keeps the pixels.
@@ -67,10 +70,22 @@ public:
 	static	const rgb_color		kDefaultFill;
 
 private:
+	// Inline: the display modules read pixels through Bits() and link
+	// nothing of the kit's own code.
+			uint32*				_Pixels() const
+								{
+									size_t count = (size_t)fWidth * fHeight;
+									if (fPixels.size() != count)
+										fPixels.assign(count, fFill);
+									return fPixels.data();
+								}
 			void				_Touch(int32 left, int32 top, int32 right,
 									int32 bottom);
 
-			std::vector<uint32>	fPixels;
+	// Empty until the first use of a non-empty size; fFill is what that
+	// use finds everywhere.
+	mutable	std::vector<uint32>	fPixels;
+			uint32				fFill;
 			int32				fWidth;
 			int32				fHeight;
 			int32				fScale;

@@ -172,6 +172,10 @@ ModuleFailedLine(const char* name, const std::string& path,
 		+ " display cannot start: ";
 	std::string suffix = missing ? " is missing; reinstall" : "; reinstall";
 	std::string what = missing ? path : detail;
+	// The loader starts its words with the module's path, which the line
+	// has said already by naming the display.
+	if (!missing && what.compare(0, path.size() + 2, path + ": ") == 0)
+		what.erase(0, path.size() + 2);
 	for (char& c : what) {
 		if ((unsigned char)c < ' ' || c == 0x7f)
 			c = '?';

@@ -26,6 +26,7 @@ static const int32 kMaxDimension = 16384;
 
 Framebuffer::Framebuffer()
 	:
+	fFill(Pack(kDefaultFill)),
 	fWidth(0),
 	fHeight(0),
 	fScale(1)
@@ -35,6 +36,7 @@ Framebuffer::Framebuffer()
 
 Framebuffer::Framebuffer(int32 width, int32 height)
 	:
+	fFill(Pack(kDefaultFill)),
 	fWidth(0),
 	fHeight(0),
 	fScale(1)
@@ -50,7 +52,9 @@ Framebuffer::SetSize(int32 width, int32 height, rgb_color fill)
 		|| height > kMaxDimension)
 		return B_BAD_VALUE;
 
-	fPixels.assign((size_t)width * height, Pack(fill));
+	// Released now, allocated and filled when next used.
+	std::vector<uint32>().swap(fPixels);
+	fFill = Pack(fill);
 	fWidth = width;
 	fHeight = height;
 	fDirty = BRect();
@@ -80,6 +84,8 @@ Framebuffer::PixelAt(int32 x, int32 y) const
 {
 	if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
 		return rgb_color{0, 0, 0, 0};
+	if (fPixels.empty())
+		return Unpack(fFill);
 	return Unpack(fPixels[(size_t)y * fWidth + x]);
 }
 
@@ -89,7 +95,7 @@ Framebuffer::SetPixel(int32 x, int32 y, rgb_color color)
 {
 	if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
 		return;
-	fPixels[(size_t)y * fWidth + x] = Pack(color);
+	_Pixels()[(size_t)y * fWidth + x] = Pack(color);
 	_Touch(x, y, x, y);
 }
 
@@ -100,7 +106,7 @@ Framebuffer::BlendPixel(int32 x, int32 y, rgb_color color, uint8 alpha)
 	if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
 		return;
 
-	uint32& pixel = fPixels[(size_t)y * fWidth + x];
+	uint32& pixel = _Pixels()[(size_t)y * fWidth + x];
 	rgb_color under = Unpack(pixel);
 	// Rounded, so that alpha 255 copies and alpha 0 keeps exactly.
 	auto mix = [alpha](uint8 from, uint8 to) {
@@ -125,8 +131,9 @@ Framebuffer::FillRect(int32 left, int32 top, int32 right, int32 bottom,
 		return;
 
 	uint32 value = Pack(color);
+	uint32* pixels = _Pixels();
 	for (int32 y = top; y <= bottom; y++) {
-		uint32* row = &fPixels[(size_t)y * fWidth];
+		uint32* row = pixels + (size_t)y * fWidth;
 		std::fill(row + left, row + right + 1, value);
 	}
 	_Touch(left, top, right, bottom);
