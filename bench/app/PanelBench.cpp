@@ -3,7 +3,8 @@
  * What the panel costs a user, each next to its floor in the same run:
  * - starting it on the headless display until its window is shown and it
  *   has quit again (LIBBE_EXIT_AFTER_PRESENT=quit closes the window at the
- *   first frame), against an empty program started and reaped the same way;
+ *   first frame), against an empty program started and reaped the same way,
+ *   with an empty program that loads the panel's libraries shown beside;
  * - one change: a key press sent to the display's input port until the
  *   component, a third process, has 'tvPC', the settings file saved in
  *   between; against the same hops without the kits: a datagram to a second
@@ -43,6 +44,7 @@ const int64_t kSecond = 1000000000;
 const int64_t kDeadline = 10 * kSecond;
 const char* kPanelPath = BE_BENCH_BINARY_DIR "/app/TavrelSettings";
 const char* kEmptyPath = BE_BENCH_BINARY_DIR "/bench/app/empty_program";
+const char* kLinkedPath = BE_BENCH_BINARY_DIR "/bench/app/empty_linked_program";
 
 const int kStartRounds = 81;
 const int kChangeRounds = 2001;
@@ -115,15 +117,18 @@ MeasureStart()
 	std::vector<std::function<Bench::Sample()>> contenders = {
 		[&] { return run(kPanelPath); },
 		[&] { return run(kEmptyPath); },
+		[&] { return run(kLinkedPath); },
 	};
 	// Caches (the page cache, the dynamic loader's) warm for both alike.
 	Bench::Interleave(contenders, 3);
 	std::vector<Bench::Samples> samples = Bench::Interleave(contenders,
 		Bench::Scaled(kStartRounds));
 
-	char note[128];
-	snprintf(note, sizeof(note), "CPU %.2f vs %.2f ms", samples[0].MedianCpu() / 1e6,
-		samples[1].MedianCpu() / 1e6);
+	char note[160];
+	snprintf(note, sizeof(note), "CPU %.2f vs %.2f ms; an empty program loading the "
+		"panel's libraries %.2f ms (CPU %.2f)", samples[0].MedianCpu() / 1e6,
+		samples[1].MedianCpu() / 1e6, samples[2].MedianWall() / 1e6,
+		samples[2].MedianCpu() / 1e6);
 	Bench::Figure figure;
 	figure.name = "headless start → window shown → quit";
 	figure.floorName = "empty program";
