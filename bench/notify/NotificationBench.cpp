@@ -4,7 +4,7 @@
  * NotifyPrefsChanged() (a find_port() and a write_port() to a component in
  * another process) against sending a datagram of the same size with a bare
  * sendto() on an open socket to another process asleep in recv(), and on a
- * fresh socket. Each send meets a receiver that sleeps, as a click in the
+ * fresh socket; write_port() alone to the port already found is shown beside. Each send meets a receiver that sleeps, as a click in the
  * panel does; the kinds take turns, and the figures are medians.
  */
 #include <errno.h>
@@ -141,8 +141,15 @@ main(int argc, char** argv)
 		usleep(50);
 		return sample;
 	};
+	const port_id port = find_port(kPrefsPortName);
 	std::vector<std::function<Bench::Sample()>> contenders = {
 		[&] { return timed([] { NotifyPrefsChanged(); }); },
+		[&] {
+			// The send alone, to a port already found.
+			return timed([&] {
+				write_port_etc(port, (int32)kMsgPrefsChanged, NULL, 0, B_RELATIVE_TIMEOUT, 0);
+			});
+		},
 		[&] { return timed([&] { rawSend(openSocket); }); },
 		[&] {
 			return timed([&] {
@@ -165,14 +172,15 @@ main(int argc, char** argv)
 	});
 
 	char note[256];
-	snprintf(note, sizeof(note), "raw send on a fresh socket %.2f µs; find_port %.2f µs, "
-		"of a name nobody owns %.1f µs", samples[2].MedianWall() / 1e3, found.wall / 1e3,
+	snprintf(note, sizeof(note), "write_port alone %.2f µs; raw send on a fresh socket "
+		"%.2f µs; find_port %.2f µs, of a name nobody owns %.1f µs",
+		samples[1].MedianWall() / 1e3, samples[3].MedianWall() / 1e3, found.wall / 1e3,
 		missing.wall / 1e3);
 	Bench::Figure figure;
 	figure.name = "NotifyPrefsChanged, the component asleep";
 	figure.floorName = "sendto on an open socket";
 	figure.ours = samples[0].MedianWall() / 1e3;
-	figure.floor = samples[1].MedianWall() / 1e3;
+	figure.floor = samples[2].MedianWall() / 1e3;
 	figure.unit = "us";
 	figure.goal = 1.3;
 	figure.note = note;
