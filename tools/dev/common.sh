@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by tools/dev/run and tools/dev/test: installs what the project
 # needs from Debian's packages, then configures and builds one tree.
 

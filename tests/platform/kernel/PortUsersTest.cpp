@@ -222,4 +222,37 @@ TEST_F(PortUsersTest, AnotherUserCanNeitherTakeNorFindNorReachOurPorts)
 }
 
 
+// What every user can read without any permission: the kernel's list of
+// sockets. It shows where ours are bound, and nothing of the names.
+TEST(PortListingTest, KernelListShowsNoPortNames)
+{
+	const char* const name = "listed? Tavrel-like name";
+	port_id port = create_port(2, name);
+	ASSERT_GE(port, 0);
+	ChildProcess finder;
+	ASSERT_TRUE(finder.Start([=](LinePipe&) {
+		// Another process's lookup: the kind that leaves a socket connected.
+		return find_port(name) == port ? 0 : 1;
+	}));
+	EXPECT_EQ(finder.Wait(), 0);
+
+	std::string directory;
+	ASSERT_EQ(BPrivate::port_directory(&directory), B_OK);
+	FILE* listing = fopen("/proc/net/unix", "re");
+	ASSERT_NE(listing, nullptr);
+	int ours = 0;
+	char line[1024];
+	while (fgets(line, sizeof(line), listing) != NULL) {
+		if (strstr(line, directory.c_str()) != NULL)
+			ours++;
+		EXPECT_EQ(strstr(line, "Tavrel-like"), nullptr) << line;
+		EXPECT_EQ(strstr(line, "Tavrel%2dlike"), nullptr) << line;
+	}
+	fclose(listing);
+	// The test read the right list: our port is in it, by its path.
+	EXPECT_GE(ours, 1);
+	delete_port(port);
+}
+
+
 }	// namespace
