@@ -27,6 +27,12 @@ target_compile_options(be_options INTERFACE
 	$<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
 )
 target_include_directories(be_options INTERFACE ${BE_HEADER_DIRS})
+# Each function in a section of its own, and the linker drops those nothing
+# calls: the kits are linked whole into every program, which uses a part of
+# them. A smaller executable is a smaller part of memory at start (the
+# kernel maps a file's pages around each one touched).
+target_compile_options(be_options INTERFACE -ffunction-sections -fdata-sections)
+target_link_options(be_options INTERFACE -Wl,--gc-sections)
 if(TAVREL_SANITIZE)
 	target_compile_options(be_options INTERFACE
 		-fsanitize=${TAVREL_SANITIZE} -fno-omit-frame-pointer
