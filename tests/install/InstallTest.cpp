@@ -277,7 +277,7 @@ TEST_F(InstallTest, InstalledDisplayModulesLoad)
 
 
 // The installed panel finds the installed graphical display beside it and
-// shows its first frame (on SDL's off-screen driver, which needs no X
+// shows its first frame (on SDL's dummy driver, which needs no X
 // server); a copy of it with no modules beside it says so in one line.
 TEST_F(InstallTest, InstalledPanelLoadsItsGraphicalDisplay)
 {

@@ -43,7 +43,7 @@ const Display kDisplays[] = {
 	{ "headless", { { "LIBBE_DISPLAY", "headless" } }, NULL, {},
 		{ "display-sdl.so", "display-terminal.so", "libSDL2", "libX11",
 			"libwayland", "libncursesw", "libfontconfig" } },
-	// SDL's off-screen driver needs no X server; the module is the same.
+	// SDL's dummy driver needs no X server; the module is the same.
 	{ "sdl", { { "LIBBE_DISPLAY", "sdl" }, { "SDL_VIDEODRIVER", "dummy" },
 			{ "LIBBE_SDL_ANY_DRIVER", "1" } }, "display-sdl.so", { "libSDL2" },
 		{ "display-terminal.so", "libncursesw", "libfontconfig", "libGL" } },

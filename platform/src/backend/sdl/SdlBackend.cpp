@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include <OS.h>
 
@@ -233,8 +234,15 @@ SdlBackend::_Thread()
 	if (status != B_OK && fStartsAhead) {
 		// The kit has been told there is a display and builds on it; there
 		// is nobody left to fall back to.
-		fprintf(stderr, "libbe: the graphical display cannot start: %s\n",
-			SDL_GetError());
+		// One line of at most 100 characters, whatever SDL says.
+		const char* prefix = "libbe: the graphical display cannot start: ";
+		std::string error = SDL_GetError();
+		for (char& c : error) {
+			if ((unsigned char)c < ' ' || c == 0x7f)
+				c = '?';
+		}
+		fprintf(stderr, "%s%.*s\n", prefix, (int)(100 - strlen(prefix)),
+			error.c_str());
 		_exit(1);
 	}
 	if (status == B_OK)
