@@ -468,6 +468,24 @@ TEST(FramebufferTest, RejectsBadSizesAndCoordinates)
 }
 
 
+// A size takes effect at once, whether the pixels were ever used or not:
+// the same number of pixels in another shape is cleared too.
+TEST(FramebufferTest, EverySizeStartsFilledWithItsColour)
+{
+	Framebuffer framebuffer;
+	ASSERT_EQ(framebuffer.SetSize(4, 4, kRed), B_OK);
+	ASSERT_EQ(framebuffer.SetSize(3, 2, Gray(216)), B_OK);
+	EXPECT_EQ(framebuffer.Bits()[5], Framebuffer::Pack(Gray(216)));
+	framebuffer.SetPixel(0, 0, kRed);
+	ASSERT_EQ(framebuffer.SetSize(2, 3, kWhite), B_OK);
+	for (int32 y = 0; y < 3; y++) {
+		for (int32 x = 0; x < 2; x++)
+			EXPECT_EQ(framebuffer.PixelAt(x, y), kWhite) << x << ", " << y;
+	}
+	EXPECT_EQ(framebuffer.Bits()[0], Framebuffer::Pack(kWhite));
+}
+
+
 // #pragma mark - PNG
 
 
