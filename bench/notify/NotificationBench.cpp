@@ -118,7 +118,8 @@ main(int argc, char** argv)
 	Bench::Helper component, floor;
 	StartReceivers(component, floor, address, ack[1]);
 
-	if (find_port(kPrefsPortName) < 0)
+	const port_id port = find_port(kPrefsPortName);
+	if (port < 0)
 		Bench::Fail("the component's port \"" + std::string(kPrefsPortName) + "\" is not found");
 	int openSocket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
 	int32 code = (int32)kMsgPrefsChanged;
@@ -141,7 +142,6 @@ main(int argc, char** argv)
 		usleep(50);
 		return sample;
 	};
-	const port_id port = find_port(kPrefsPortName);
 	std::vector<std::function<Bench::Sample()>> contenders = {
 		[&] { return timed([] { NotifyPrefsChanged(); }); },
 		[&] {

@@ -20,6 +20,7 @@
 #include <OS.h>
 
 #include <DisplayScale.h>
+#include <FailureLine.h>
 #include <Framebuffer.h>
 
 #include "SdlConnection.h"
@@ -234,15 +235,8 @@ SdlBackend::_Thread()
 	if (status != B_OK && fStartsAhead) {
 		// The kit has been told there is a display and builds on it; there
 		// is nobody left to fall back to.
-		// One line of at most 100 characters, whatever SDL says.
-		const char* prefix = "libbe: the graphical display cannot start: ";
-		std::string error = SDL_GetError();
-		for (char& c : error) {
-			if ((unsigned char)c < ' ' || c == 0x7f)
-				c = '?';
-		}
-		fprintf(stderr, "%s%.*s\n", prefix, (int)(100 - strlen(prefix)),
-			error.c_str());
+		PrintFailureLine(std::string("libbe: the graphical display cannot start: ")
+			+ SDL_GetError());
 		_exit(1);
 	}
 	if (status == B_OK)
@@ -512,8 +506,8 @@ SdlBackend::_Create(host_window_id window, HostWindow& host)
 		host.x / fSdlScale, host.y / fSdlScale, _SdlSize(host.width),
 		_SdlSize(host.height), SDL_WINDOW_HIDDEN);
 	if (sdlWindow == NULL) {
-		fprintf(stderr, "libbe: cannot open the window \"%s\": %s\n",
-			host.title.c_str(), SDL_GetError());
+		PrintFailureLine("libbe: cannot open the window \"" + host.title + "\": "
+			+ SDL_GetError());
 		std::lock_guard<std::mutex> locker(fLock);
 		fStaging.erase(window);
 		return false;
@@ -533,8 +527,8 @@ SdlBackend::_Create(host_window_id window, HostWindow& host)
 	if (fWayland) {
 		host.wayland = WaylandBuffers::Create(sdlWindow, fSdlScale);
 		if (host.wayland == NULL) {
-			fprintf(stderr, "libbe: the window \"%s\" gets no shared memory "
-				"from the Wayland compositor\n", host.title.c_str());
+			PrintFailureLine("libbe: the window \"" + host.title
+				+ "\" gets no shared memory from the Wayland compositor");
 		}
 	}
 	return true;

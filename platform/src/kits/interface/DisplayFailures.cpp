@@ -35,11 +35,7 @@ std::string
 Shown(const char* name, size_t limit)
 {
 	const char* value = getenv(name);
-	std::string text = value != NULL ? value : "";
-	for (char& c : text) {
-		if ((unsigned char)c < ' ' || c == 0x7f)
-			c = '?';
-	}
+	std::string text = PrintableText(value != NULL ? value : "");
 	if (text.size() > limit)
 		text = text.substr(0, limit > 3 ? limit - 3 : 0) + "...";
 	return std::string(name) + "=" + text;
@@ -176,10 +172,7 @@ ModuleFailedLine(const char* name, const std::string& path,
 	// has said already by naming the display.
 	if (!missing && what.compare(0, path.size() + 2, path + ": ") == 0)
 		what.erase(0, path.size() + 2);
-	for (char& c : what) {
-		if ((unsigned char)c < ' ' || c == 0x7f)
-			c = '?';
-	}
+	what = PrintableText(what);
 	// A path is told by its end, the loader's words by their start (the
 	// library it could not find, the symbol it could not resolve).
 	size_t room = kMaxFailureLine > prefix.size() + suffix.size() + 3

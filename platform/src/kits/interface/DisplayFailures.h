@@ -18,14 +18,11 @@
 
 #include <string>
 
+#include <FailureLine.h>
 #include <SupportDefs.h>
 
 
 namespace BPrivate {
-
-
-// Lines hold at most this many characters, without the newline.
-const size_t kMaxFailureLine = 100;
 
 
 // LIBBE_DISPLAY=auto: neither display could start. A status of B_NAME_NOT_FOUND

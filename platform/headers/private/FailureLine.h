@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+/*
+ * The one line the kits print when something the user must know about
+ * fails: at most 100 characters, and only printable ones, whatever the
+ * environment or a host library put into it. Inline, so that the display
+ * modules, which link nothing of the kits, print theirs the same way.
+ */
+#ifndef _FAILURE_LINE_H
+#define _FAILURE_LINE_H
+
+
+#include <stdio.h>
+
+#include <string>
+
+
+namespace BPrivate {
+
+
+// Lines hold at most this many characters, without the newline.
+const size_t kMaxFailureLine = 100;
+
+
+// Control characters (a newline in a setting, an escape in a library's
+// message) shown as '?', so that the text stays on its line.
+inline std::string
+PrintableText(std::string text)
+{
+	for (char& c : text) {
+		if ((unsigned char)c < ' ' || c == 0x7f)
+			c = '?';
+	}
+	return text;
+}
+
+
+// Prints line to standard error, made printable and cut to its limit.
+inline void
+PrintFailureLine(const std::string& line)
+{
+	fprintf(stderr, "%s\n", PrintableText(line.substr(0, kMaxFailureLine)).c_str());
+}
+
+
+}	// namespace BPrivate
+
+
+#endif	// _FAILURE_LINE_H
