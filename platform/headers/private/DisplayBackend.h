@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
  * The seam between the interface kit and whatever shows its windows: a
- * host window system (SDL), a terminal, or nothing at all (headless).
+ * host window system (X11, Wayland), a terminal, or nothing at all
+ * (headless).
  *
  * The kit draws every window into a Framebuffer of its own and describes
  * it as a WindowScene; a backend shows the pixels or draws the scene, and
@@ -54,7 +55,9 @@ enum display_event_kind {
 	kCloseRequested,	// the user asked to close the window (close box)
 	kWindowMoved,		// the user moved the window (or, unnamed, the front
 						// one): where = content left-top
-	kWindowActivated	// the host focused the window
+	kWindowActivated,	// the host focused the window
+	kWindowDeactivated	// the host took the focus away from the window,
+						// to none of the kit's
 };
 
 
@@ -85,6 +88,11 @@ public:
 	// backend's window functions (ActivateWindow) before it returns, so a
 	// backend calls it without holding a lock those functions take.
 	virtual	void				DispatchEvent(const DisplayEvent& event) = 0;
+	// The host has gone away (the X server or the compositor ended), for
+	// good: the backend's thread has ended, and the process has nothing
+	// left to show its windows on. line says so, "libbe: ...", for the
+	// kit to print. Called once, from the backend's thread.
+	virtual	void				DisplayLost(const char* /*line*/) {}
 
 protected:
 								~DisplayClient() = default;
@@ -95,7 +103,7 @@ class DisplayBackend {
 public:
 	virtual						~DisplayBackend() = default;
 
-	// "headless", "sdl", "terminal".
+	// "headless", "terminal", "wayland", "x11".
 	virtual	const char*			Name() const = 0;
 
 	// Starts what the backend runs on its own, through the kernel kit
@@ -116,6 +124,11 @@ public:
 
 	// The main screen in screen coordinates, e.g. (0, 0, 1023, 767).
 	virtual	BRect				ScreenFrame() = 0;
+	// Whether the host says where on screen its windows are, so that a
+	// window's frame is where the user sees it. A Wayland compositor
+	// places windows itself and tells nobody: the kit's frames are then
+	// only where it asked.
+	virtual	bool				KnowsWindowPositions() const { return true; }
 
 	// frame is the content area in screen coordinates; the window starts
 	// hidden.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include <AppDefs.h>
+#include <Application.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <OS.h>
@@ -24,6 +25,7 @@
 #include <DisplayModule.h>
 #include <DisplayScale.h>
 #include <LooperPrivate.h>
+#include <ThreadPrivate.h>
 
 #include "DisplayFailures.h"
 
@@ -37,6 +39,10 @@ namespace {
 // Mirrors the last event's modifier keys for modifiers(), which must not
 // open a display just to say that no key is down.
 std::atomic<uint32> sModifiers(0);
+
+// How long an application whose display went away has to close its
+// windows: they save as they close, and then nothing holds it any more.
+const bigtime_t kLostDisplayDeadline = 2000000;
 
 
 [[noreturn]] void
@@ -146,6 +152,37 @@ Desktop::_OpenBackend()
 	// Asked once: windows size their framebuffers by it from now on.
 	fScale = std::clamp(fBackend->Scale(), kMinDisplayScale, kMaxDisplayScale);
 	atexit(_StopAtExit);
+}
+
+
+void
+Desktop::DisplayLost(const char* line)
+{
+	static std::atomic<bool> sLost(false);
+	if (sLost.exchange(true))
+		return;
+
+	PrintFailureLine(line != NULL ? line : "libbe: the display went away");
+	// The last of the exit handlers to be added runs first: however main()
+	// ends, the process says that it did not end as asked.
+	atexit(_ExitForLostDisplay);
+	thread_id deadline = spawn_callable_thread([] {
+		snooze(kLostDisplayDeadline);
+		_ExitForLostDisplay();
+		return B_OK;
+	}, "display lost", B_NORMAL_PRIORITY);
+	if (deadline >= 0)
+		resume_thread(deadline);
+	// As a signal does: each window is asked, and saves, as on a close.
+	be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+}
+
+
+void
+Desktop::_ExitForLostDisplay()
+{
+	fflush(NULL);
+	_exit(1);
 }
 
 
@@ -481,6 +518,7 @@ Desktop::_Dispatch(const DisplayEvent& hostEvent, bool devicePixels)
 	BPoint windowLeftTop;
 	std::vector<BMessenger> deactivated;
 	BWindow* activated = NULL;
+	BMessenger deactivatedByHost;
 
 	{
 		std::lock_guard<std::mutex> locker(fLock);
@@ -538,6 +576,13 @@ Desktop::_Dispatch(const DisplayEvent& hostEvent, bool devicePixels)
 					activated = entry->window;
 				break;
 
+			case kWindowDeactivated:
+				// It stays in front of the kit's windows; it is only not
+				// the one the user works in any more.
+				if (entry != NULL)
+					deactivatedByHost = entry->messenger;
+				break;
+
 			default:
 				return;
 		}
@@ -547,6 +592,10 @@ Desktop::_Dispatch(const DisplayEvent& hostEvent, bool devicePixels)
 		windowLeftTop = entry->frame.LeftTop();
 	}
 
+	if (deactivatedByHost.IsValid()) {
+		SendActivation(deactivatedByHost, false);
+		return;
+	}
 	if (activated != NULL) {
 		// The host needs no telling of what it said itself.
 		_Activate(activated, NULL, event.kind != kWindowActivated);

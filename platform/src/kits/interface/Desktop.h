@@ -77,6 +77,10 @@ public:
 
 	// DisplayClient: positions in the host's device pixels.
 	virtual	void				DispatchEvent(const DisplayEvent& event);
+	// The application quits as on a signal, saving what its windows save
+	// as they close; the process then ends with status 1, whatever main()
+	// returns, and within kLostDisplayDeadline in any case.
+	virtual	void				DisplayLost(const char* line);
 	// The same for the kit's own drivers (the test driver, the driver
 	// queries), whose positions are already in units.
 			void				DispatchDriverEvent(const DisplayEvent& event);
@@ -98,6 +102,7 @@ private:
 								~Desktop() = default;
 
 			void				_OpenBackend();
+	static	void				_ExitForLostDisplay();
 			void				_Dispatch(const DisplayEvent& event,
 									bool devicePixels);
 	static	void				_StopAtExit();
