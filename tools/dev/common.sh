@@ -11,7 +11,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-    libsdl2-dev libx11-dev libncurses-dev
+    libsdl2-dev libx11-dev libncurses-dev libxkbcommon-dev xkb-data
     libwayland-dev weston libdecor-0-plugin-1-cairo
     xvfb xdotool x11-utils x11-xserver-utils openbox tmux
     desktop-file-utils scdoc

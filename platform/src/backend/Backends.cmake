@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Display backends besides the headless one, which is built into the
 # interface kit. Each lives in its own folder with a Backend.cmake that calls
-#   be_display_module(<name> CHECK <file> SOURCES <file>... [LIBS <lib>...])
+#   be_display_module(<name> ORDER <n> CHECK <file> SOURCES <file>...
+#       [LIBS <lib>...])
 # The backend becomes a module, display-<name>.so, that the kit loads only
 # when the display is tried, so that a program pays for SDL or ncurses (and
 # the dozens of libraries behind them) only when it shows itself through
@@ -15,7 +16,10 @@
 # SOURCES define
 #   std::unique_ptr<BPrivate::DisplayBackend>
 #   BPrivate::create_<name>_display_backend(BPrivate::DisplayClient&, status_t*)
-# LIBBE_DISPLAY=auto tries them in alphabetical order of their folders.
+# LIBBE_DISPLAY=auto tries them by ORDER, lowest first: the window systems
+# before the terminal, which a desktop's terminal emulator also offers.
+# The displays of window systems share core/ (Core.cmake), which each of
+# their modules carries.
 
 set(display_backends)
 set(display_modules_dir "${CMAKE_CURRENT_LIST_DIR}")
@@ -31,9 +35,13 @@ get_filename_component(display_module_build_dir
 	"${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_BINDIR}/${display_module_relative_dir}"
 	ABSOLUTE)
 
-# be_display_module(<name> CHECK <file> SOURCES <file>... [LIBS <lib>...])
+# be_display_module(<name> ORDER <n> CHECK <file> SOURCES <file>...
+#     [LIBS <lib>...])
 macro(be_display_module name)
-	cmake_parse_arguments(_module "" "CHECK" "SOURCES;LIBS" ${ARGN})
+	cmake_parse_arguments(_module "" "ORDER;CHECK" "SOURCES;LIBS" ${ARGN})
+	if(NOT _module_ORDER MATCHES "^[0-9]+$")
+		message(FATAL_ERROR "display ${name}: ORDER must be a number")
+	endif()
 	list(APPEND interface_sources "${_module_CHECK}")
 
 	add_library(be_display_${name} STATIC ${_module_SOURCES})
@@ -70,14 +78,27 @@ macro(be_display_module name)
 		LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/libbe")
 	set_property(GLOBAL APPEND PROPERTY BE_DISPLAY_MODULES
 		"${CMAKE_INSTALL_LIBDIR}/libbe/display-${name}.so")
-	list(APPEND display_backends ${name})
+	# Zero-padded, so that sorting the text sorts the numbers.
+	string(LENGTH "${_module_ORDER}" _order_length)
+	math(EXPR _order_pad "6 - ${_order_length}")
+	string(REPEAT "0" ${_order_pad} _order_padding)
+	list(APPEND display_backend_orders "${_order_padding}${_module_ORDER}:${name}")
 endmacro()
 
+include("${CMAKE_CURRENT_LIST_DIR}/core/Core.cmake")
+
+set(display_backend_orders)
 file(GLOB backend_scripts CONFIGURE_DEPENDS
 	"${CMAKE_CURRENT_LIST_DIR}/*/Backend.cmake")
 list(SORT backend_scripts)
 foreach(script ${backend_scripts})
 	include(${script})
+endforeach()
+list(SORT display_backend_orders)
+set(display_backends)
+foreach(entry ${display_backend_orders})
+	string(REGEX REPLACE "^[0-9]+:" "" entry "${entry}")
+	list(APPEND display_backends ${entry})
 endforeach()
 
 # A module's factory is referred to weakly: it is there only in a program

@@ -11,7 +11,7 @@ if(NCURSESW_FOUND)
 		"${CMAKE_CURRENT_LIST_DIR}/*.cpp")
 	list(REMOVE_ITEM terminal_backend_sources
 		"${CMAKE_CURRENT_LIST_DIR}/TerminalCheck.cpp")
-	be_display_module(terminal
+	be_display_module(terminal ORDER 90
 		CHECK "${CMAKE_CURRENT_LIST_DIR}/TerminalCheck.cpp"
 		SOURCES ${terminal_backend_sources}
 		LIBS PkgConfig::NCURSESW)
