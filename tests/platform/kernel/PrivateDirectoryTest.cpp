@@ -49,13 +49,24 @@ runtime_in(const std::string& scratch)
 }
 
 
+// A directory of the user's own with the given mode.
+template<mode_t kMode>
+std::string
+with_mode(const std::string& scratch)
+{
+	mkdir((scratch + "/libbe").c_str(), 0700);
+	chmod((scratch + "/libbe").c_str(), kMode);
+	return scratch;
+}
+
+
 const DirectoryCase kCases[] = {
 	{ "missing", runtime_in, "" },
-	{ "mode 0755", [](const std::string& scratch) {
-		mkdir((scratch + "/libbe").c_str(), 0700);
-		chmod((scratch + "/libbe").c_str(), 0755);
-		return scratch;
-	}, "has mode 0755, not 0700" },
+	{ "mode 0755", with_mode<0755>, "has mode 0755, not 0700" },
+	// The group's members could reach the ports, and with 0770 take the
+	// launch lock as well.
+	{ "mode 0750", with_mode<0750>, "has mode 0750, not 0700" },
+	{ "mode 0770", with_mode<0770>, "has mode 0770, not 0700" },
 	{ "a symbolic link to a private directory", [](const std::string& scratch) {
 		mkdir((scratch + "/elsewhere").c_str(), 0700);
 		symlink((scratch + "/elsewhere").c_str(), (scratch + "/libbe").c_str());
