@@ -124,6 +124,9 @@ const ShortFileCase kShortFileCases[] = {
 	{ 13, 0x44332211, 0x88776655, 0x07, 0x3FC00001, 50.0f, 50.0f },
 	// The x coordinate is in the file, but half a corner is no corner.
 	{ 17, 0x44332211, 0x88776655, 0x07, 0x3FC00001, 50.0f, 50.0f },
+	// A write cut one byte short: y would be three bytes of the file and
+	// one of the default, a corner far off the screen.
+	{ 20, 0x44332211, 0x88776655, 0x07, 0x3FC00001, 50.0f, 50.0f },
 	{ 21, 0x44332211, 0x88776655, 0x07, 0x3FC00001, 123.0f, 456.0f },
 	{ 25, 0x44332211, 0x88776655, 0x07, 0x3FC00001, 123.0f, 456.0f },
 };
