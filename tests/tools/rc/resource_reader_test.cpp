@@ -276,10 +276,17 @@ TEST_F(QuirkTest, CorruptBlocksAreRefusedWithAReason)
 	leftover.insert(leftover.end(), { 1, 2, 3 });
 	ByteVector longName = info_table(Infos(), false);
 	longName[12] = 0xF0;
+	// The first name (its size at 12, its bytes from 14) swallows the rest
+	// of the table and one byte more.
+	ByteVector justPast = info_table(Infos(), false);
+	uint16 pastSize = (uint16)(justPast.size() - 14 + 1);
+	justPast[12] = (uint8)pastSize;
+	justPast[13] = (uint8)(pastSize >> 8);
 	const TableCase kTables[] = {
 		{ "same index twice", info_table(twice, true), "two infos" },
 		{ "bytes left over", leftover, "left over" },
 		{ "name past the table", longName, "runs past the table" },
+		{ "name one byte past the table", justPast, "runs past the table" },
 	};
 	for (const TableCase& bad : kTables) {
 		SCOPED_TRACE(bad.label);
