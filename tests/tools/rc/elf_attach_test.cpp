@@ -201,7 +201,10 @@ TEST_F(AttachTest, RefusesWhatItCannotAttachToAndLeavesItAlone)
 	put64(badSections, 40, 1 << 20);
 	ByteVector bigEndian = make_elf64(5000);
 	bigEndian[5] = 2;
-	for (const ByteVector& bytes : { notElf, badSections, bigEndian }) {
+	// Cut short: its one segment runs past the end of what is left.
+	ByteVector truncated = make_elf32(5000, 4096);
+	truncated.resize(3000);
+	for (const ByteVector& bytes : { notElf, badSections, bigEndian, truncated }) {
 		write_bytes(fPath, bytes);
 		std::string error;
 		EXPECT_NE(attach_resources(fPath, fBlock, NULL, error), B_OK);
