@@ -2,10 +2,10 @@
 /*
  * The real panel under a real window manager, Debian's openbox, on a
  * private Xvfb: the window's content goes to the saved corner however many
- * times it starts, a move by the user is saved as the content's corner, a
- * second start brings the panel forward over another window, and a window
- * made larger than the panel by someone else shows the panel's colour
- * beyond it.
+ * times it starts (the screen's top-left corner too), a move by the user is
+ * saved as the content's corner, a second start brings the panel forward
+ * over another window, and a window made larger than the panel by someone
+ * else shows the panel's colour beyond it.
  */
 #include <stdio.h>
 #include <string.h>
@@ -102,6 +102,21 @@ UserTime(Display* display, unsigned long window)
 	if (data != NULL)
 		XFree(data);
 	return time;
+}
+
+
+// The decorations the window manager put around window, as it published
+// them (EWMH _NET_FRAME_EXTENTS: left, right, top, bottom).
+bool
+FrameExtents(unsigned long window, Frame* extents)
+{
+	std::string output;
+	RunCommand({"xprop", "-id", std::to_string(window), "_NET_FRAME_EXTENTS"},
+		&output);
+	size_t equals = output.find('=');
+	return equals != std::string::npos
+		&& sscanf(output.c_str() + equals + 1, " %f, %f, %f, %f", &extents->left,
+			&extents->right, &extents->top, &extents->bottom) == 4;
 }
 
 
@@ -204,22 +219,37 @@ TEST_F(WindowManagerTest, RepeatedStartsLeaveTheCornerWhereItWas)
 	settings.cornerY = 150;
 	ASSERT_TRUE(settings.Write(fSettingsPath));
 
+	// The corner the file says; then, from the third start on, the one a
+	// window dragged into the screen's top-left corner has: its frame at
+	// (0, 0), so the content's corner is the decorations' left and top.
+	Corner expected = {200, 150};
 	for (int start = 1; start <= 5; start++) {
 		SCOPED_TRACE("start " + std::to_string(start));
 		Subprocess panel;
 		unsigned long window = StartPanel(panel);
 		ASSERT_NE(window, 0UL) << "no window; the panel ended with "
 			<< panel.Wait(0);
-		Corner corner = SettledCorner(window, {200, 150});
-		EXPECT_EQ(corner.x, 200);
-		EXPECT_EQ(corner.y, 150);
+		Corner corner = SettledCorner(window, expected);
+		EXPECT_EQ(corner.x, expected.x);
+		EXPECT_EQ(corner.y, expected.y);
+
+		if (start == 3) {
+			Frame extents;
+			ASSERT_TRUE(FrameExtents(window, &extents));
+			ASSERT_GT(extents.top, 0) << "openbox gave the window no title bar";
+			expected = {(int)extents.left, (int)extents.top};
+			Xdotool({"windowmove", std::to_string(window), "0", "0"});
+			corner = SettledCorner(window, expected);
+			ASSERT_EQ(corner.x, expected.x) << "the frame did not go to (0, 0)";
+			ASSERT_EQ(corner.y, expected.y) << "the frame did not go to (0, 0)";
+		}
 
 		panel.Signal(SIGTERM);
 		ASSERT_EQ(panel.Wait(10000), 0);
 		std::optional<SettingsFile> saved = SettingsFile::Read(fSettingsPath);
 		ASSERT_TRUE(saved.has_value());
-		ASSERT_EQ(saved->cornerX, 200.0f);
-		ASSERT_EQ(saved->cornerY, 150.0f);
+		ASSERT_EQ(saved->cornerX, (float)expected.x);
+		ASSERT_EQ(saved->cornerY, (float)expected.y);
 	}
 }
 
