@@ -4,8 +4,9 @@
  * private Xvfb: the window's content goes to the saved corner however many
  * times it starts (the screen's top-left corner too), a move by the user is
  * saved as the content's corner, a second start brings the panel forward
- * over another window, and a window made larger than the panel by someone
- * else shows the panel's colour beyond it.
+ * over another window by asking the manager as an application does, and a
+ * window made larger than the panel by someone else shows the panel's
+ * colour beyond it.
  */
 #include <stdio.h>
 #include <string.h>
@@ -117,6 +118,53 @@ FrameExtents(unsigned long window, Frame* extents)
 	return equals != std::string::npos
 		&& sscanf(output.c_str() + equals + 1, " %f, %f, %f, %f", &extents->left,
 			&extents->right, &extents->top, &extents->bottom) == 4;
+}
+
+
+// A request to make a window active, as EWMH has a client send it to the
+// root window; every client listening there for SubstructureNotify hears
+// it as the window manager does.
+struct ActivationRequest {
+	long			source = -1;
+	unsigned long	time = 0;
+};
+
+
+struct ActivationWanted {
+	Atom			type;
+	unsigned long	window;
+};
+
+
+Bool
+IsActivationRequest(Display* /*display*/, XEvent* event, XPointer argument)
+{
+	const ActivationWanted* wanted = (const ActivationWanted*)argument;
+	return event->type == ClientMessage && event->xclient.format == 32
+		&& event->xclient.message_type == wanted->type
+		&& event->xclient.window == wanted->window;
+}
+
+
+// The next request to activate window that reached display, leaving its
+// other events queued; false when none came within timeoutMs.
+bool
+NextActivationRequest(Display* display, unsigned long window,
+	ActivationRequest* request, long timeoutMs)
+{
+	ActivationWanted wanted = {XInternAtom(display, "_NET_ACTIVE_WINDOW", False),
+		window};
+	long deadline = NowMs() + timeoutMs;
+	XEvent event;
+	while (!XCheckIfEvent(display, &event, IsActivationRequest,
+			(XPointer)&wanted)) {
+		if (NowMs() >= deadline)
+			return false;
+		usleep(10000);
+	}
+	request->source = event.xclient.data.l[0];
+	request->time = (unsigned long)event.xclient.data.l[1] & 0xffffffffUL;
+	return true;
 }
 
 
@@ -294,11 +342,12 @@ TEST_F(WindowManagerTest, SecondStartBringsThePanelForward)
 	ASSERT_NE(window, 0UL);
 
 	// Another program's window over the whole screen. It also hears what
-	// goes to the root window: startup notification messages.
+	// goes to the root window: startup notification messages, and the
+	// requests to the window manager.
 	Display* display = XOpenDisplay(fServer.Display().c_str());
 	ASSERT_NE(display, nullptr);
 	Window root = DefaultRootWindow(display);
-	XSelectInput(display, root, PropertyChangeMask);
+	XSelectInput(display, root, PropertyChangeMask | SubstructureNotifyMask);
 	Window cover = XCreateSimpleWindow(display, root, 0, 0, 1024, 768, 0, 0,
 		0xffffff);
 	XSelectInput(display, cover, PropertyChangeMask);
@@ -323,9 +372,26 @@ TEST_F(WindowManagerTest, SecondStartBringsThePanelForward)
 			+ "_TIME" + std::to_string(asked);
 		if (launched)
 			environment["DESKTOP_STARTUP_ID"] = startupID;
+		// Requests from before are in the queue by now (the server's time
+		// was a round trip); only this start's count.
+		ActivationRequest request;
+		while (NextActivationRequest(display, window, &request, 0))
+			;
 		Subprocess second;
 		ASSERT_TRUE(second.Start({kPanel}, environment));
 		EXPECT_EQ(second.Wait(10000), 0);
+
+		// As an application (1), not a pager (2), which managers that
+		// prevent focus stealing would obey when they should not; dated
+		// when the user asked (the id's time, else the request's own), so
+		// that they can weigh it.
+		ASSERT_TRUE(NextActivationRequest(display, window, &request, 10000))
+			<< "no _NET_ACTIVE_WINDOW request for the panel on the root window";
+		EXPECT_EQ(request.source, 1);
+		if (launched)
+			EXPECT_EQ(request.time, asked);
+		else
+			EXPECT_GE(request.time, asked) << "the request's time, not an older one";
 
 		EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == window; }, 10000))
 			<< "the active window is " << ActiveWindow() << ", not the panel's "
