@@ -34,11 +34,27 @@ PrintableText(std::string text)
 }
 
 
+// text cut to at most limit bytes, never inside a UTF-8 character (a
+// window title's, a file name's), which would leave a broken one at the
+// end of the line.
+inline std::string
+CutText(const std::string& text, size_t limit)
+{
+	if (text.size() <= limit)
+		return text;
+	size_t end = limit;
+	// Back to the first byte of the character the cut falls in.
+	while (end > 0 && ((unsigned char)text[end] & 0xc0) == 0x80)
+		end--;
+	return text.substr(0, end);
+}
+
+
 // Prints line to standard error, made printable and cut to its limit.
 inline void
 PrintFailureLine(const std::string& line)
 {
-	fprintf(stderr, "%s\n", PrintableText(line.substr(0, kMaxFailureLine)).c_str());
+	fprintf(stderr, "%s\n", PrintableText(CutText(line, kMaxFailureLine)).c_str());
 }
 
 

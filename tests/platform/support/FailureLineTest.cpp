@@ -36,6 +36,11 @@ const LineCase kCases[] = {
 	{ "long", kHundred + std::string(400, 'y') + "\n", kHundred + "\n" },
 	{ "control characters", "libbe: a\nb\tc\x1b[1md\x7f" "e\0f"s,
 		"libbe: a?b?c?[1md?e?f\n" },
+	// A character the limit falls in is left out whole: "\xc3\xa9" is é.
+	{ "a character across the limit", std::string(kHundred, 0, 99) + "\xc3\xa9",
+		std::string(kHundred, 0, 99) + "\n" },
+	{ "a character up to the limit", std::string(kHundred, 0, 98) + "\xc3\xa9z",
+		std::string(kHundred, 0, 98) + "\xc3\xa9\n" },
 	// Cut first: what lies beyond the limit does not count.
 	{ "control characters past the limit", kHundred + "\n\x1b", kHundred + "\n" },
 };

@@ -108,7 +108,7 @@ Fitted(const std::function<std::string(size_t)>& compose)
 		if (line.size() <= kMaxFailureLine)
 			return line;
 	}
-	return line.substr(0, kMaxFailureLine);
+	return CutText(line, kMaxFailureLine);
 }
 
 
@@ -181,7 +181,7 @@ ModuleFailedLine(const char* name, const std::string& path,
 		what = missing ? "..." + what.substr(what.size() - (room - 3))
 			: what.substr(0, room - 3) + "...";
 	}
-	return (prefix + what + suffix).substr(0, kMaxFailureLine);
+	return CutText(prefix + what + suffix, kMaxFailureLine);
 }
 
 
