@@ -73,11 +73,25 @@ encode_rgba(const uint8* rgba, int32 size, ByteVector* bytes)
 
 
 status_t
-write_icon_png(const std::string& path, icon_size which,
-	const std::string& output, std::string& error)
+icon_png_source(int32 size, icon_size* which, int32* factor)
 {
-	if (which != B_LARGE_ICON && which != B_MINI_ICON) {
-		error = "icons are 16 or 32 pixels wide, not " + std::to_string((int)which);
+	if (size < B_MINI_ICON || size > kMaxIconPngSize || size % B_MINI_ICON != 0)
+		return B_BAD_VALUE;
+	*which = size % B_LARGE_ICON == 0 ? B_LARGE_ICON : B_MINI_ICON;
+	*factor = size / *which;
+	return B_OK;
+}
+
+
+status_t
+write_icon_png(const std::string& path, int32 size, const std::string& output,
+	std::string& error)
+{
+	icon_size which;
+	int32 factor;
+	if (icon_png_source(size, &which, &factor) != B_OK) {
+		error = "an icon PNG is a multiple of 16 pixels wide, from 16 to "
+			+ std::to_string(kMaxIconPngSize) + ", not " + std::to_string(size);
 		return B_BAD_VALUE;
 	}
 	AppFile file(path.c_str());
@@ -93,19 +107,22 @@ write_icon_png(const std::string& path, icon_size which,
 		return B_NAME_NOT_FOUND;
 	}
 
-	size_t count = (size_t)which * which;
-	std::vector<uint32> argb(count);
-	cmap8_to_argb(bits, count, argb.data());
-	std::vector<uint8> rgba(count * 4);
-	for (size_t i = 0; i < count; i++) {
-		rgba[i * 4] = (uint8)(argb[i] >> 16);
-		rgba[i * 4 + 1] = (uint8)(argb[i] >> 8);
-		rgba[i * 4 + 2] = (uint8)argb[i];
-		rgba[i * 4 + 3] = (uint8)(argb[i] >> 24);
+	std::vector<uint32> argb((size_t)which * which);
+	cmap8_to_argb(bits, argb.size(), argb.data());
+	std::vector<uint8> rgba((size_t)size * size * 4);
+	for (int32 y = 0; y < size; y++) {
+		for (int32 x = 0; x < size; x++) {
+			uint32 color = argb[(size_t)(y / factor) * which + x / factor];
+			uint8* pixel = &rgba[((size_t)y * size + x) * 4];
+			pixel[0] = (uint8)(color >> 16);
+			pixel[1] = (uint8)(color >> 8);
+			pixel[2] = (uint8)color;
+			pixel[3] = (uint8)(color >> 24);
+		}
 	}
 
 	ByteVector png;
-	if (!encode_rgba(rgba.data(), which, &png)) {
+	if (!encode_rgba(rgba.data(), size, &png)) {
 		error = "cannot encode the icon as PNG";
 		return B_NO_MEMORY;
 	}

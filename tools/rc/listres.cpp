@@ -4,7 +4,7 @@
  * writes them out as resource definitions that be-rc compiles back. Only a
  * file's headers and its resource block are read, however large it is.
  * With --icon-png it writes one of the file's icons as a PNG instead, for
- * the desktop's icon theme.
+ * the desktop's icon theme, at the icon's own size or grown to a larger one.
  */
 #include <stdio.h>
 
@@ -25,29 +25,50 @@ print_usage(FILE* stream)
 {
 	fprintf(stream,
 		"usage: be-listres [--brief | --rdef] <file> ...\n"
-		"       be-listres --icon-png <16|32> <output.png> <file>\n"
+		"       be-listres --icon-png <size> <output.png> <file>\n"
 		"\n"
 		"Lists the resources of each ELF executable or resource file: type, id,\n"
 		"size and name in index order, and what the known kinds contain.\n"
 		"\n"
 		"  --brief     only the list, no decoded contents\n"
 		"  --rdef      print resource definitions instead, for be-rc\n"
-		"  --icon-png  write the file's 16x16 ('MICN') or 32x32 ('ICON') icon\n"
-		"              as a PNG with transparency\n");
+		"  --icon-png  write the file's icon as a PNG of size x size pixels with\n"
+		"              transparency: 16 is its 'MICN', 32 its 'ICON'; a larger\n"
+		"              multiple of 32 (64, 96 ... 512) is 'ICON' and any other\n"
+		"              multiple of 16 (48, 80 ...) 'MICN', each pixel grown to a\n"
+		"              square of size/32 or size/16 pixels\n");
+}
+
+
+// A size is decimal digits alone; anything else, or a size no icon grows
+// to, is a usage error.
+static bool
+parse_icon_size(const char* text, int32* size)
+{
+	int32 value = 0;
+	const char* digit = text;
+	for (; *digit >= '0' && *digit <= '9' && value <= kMaxIconPngSize; digit++)
+		value = value * 10 + (*digit - '0');
+	icon_size which;
+	int32 factor;
+	if (digit == text || *digit != '\0' || icon_png_source(value, &which, &factor) != B_OK)
+		return false;
+	*size = value;
+	return true;
 }
 
 
 static int
-export_icon(const char* size, const char* output, const std::string& file)
+export_icon(const char* sizeText, const char* output, const std::string& file)
 {
-	std::string which = size;
-	if (which != "16" && which != "32") {
-		fprintf(stderr, "be-listres: --icon-png takes 16 or 32, not %s\n", size);
+	int32 size;
+	if (!parse_icon_size(sizeText, &size)) {
+		fprintf(stderr, "be-listres: --icon-png takes a multiple of 16 from 16 to %d, "
+			"not %s\n", (int)kMaxIconPngSize, sizeText);
 		return 2;
 	}
 	std::string error;
-	if (write_icon_png(file, which == "16" ? B_MINI_ICON : B_LARGE_ICON, output,
-			error) != B_OK) {
+	if (write_icon_png(file, size, output, error) != B_OK) {
 		fprintf(stderr, "be-listres: %s\n", error.c_str());
 		return 1;
 	}

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <ResourceFile.h>
 
@@ -135,20 +136,84 @@ TEST_F(ToolsTest, ListresRefusesCorruptFiles)
 }
 
 
-TEST_F(ToolsTest, ListresWritesAnIconAsPng)
+// A PNG read back as 8-bit RGBA; no pixels when it cannot be read.
+struct RgbaImage {
+	uint32				width = 0;
+	uint32				height = 0;
+	std::vector<uint8>	pixels;
+};
+
+
+RgbaImage
+read_png(const std::string& path)
 {
-	std::string output = fDir.Path("icon.png");
-	CommandResult result = run_command({ LISTRES_TOOL, "--icon-png", "16", output,
-		fixture_path("beos/codycam.rsrc") });
-	ASSERT_EQ(result.exitStatus, 0) << result.output;
-	EXPECT_EQ(result.output, "");
-	ByteVector png = read_bytes(output);
-	ASSERT_GE(png.size(), 33u);
-	// The signature, then the header chunk: 16 x 16, 8 bits, RGBA.
-	EXPECT_EQ(ByteVector(png.begin(), png.begin() + 8),
-		ByteVector({ 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' }));
-	EXPECT_EQ(ByteVector(png.begin() + 12, png.begin() + 26),
-		ByteVector({ 'I', 'H', 'D', 'R', 0, 0, 0, 16, 0, 0, 0, 16, 8, 6 }));
+	RgbaImage result;
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return result;
+	image.format = PNG_FORMAT_RGBA;
+	std::vector<uint8> pixels(PNG_IMAGE_SIZE(image));
+	if (!png_image_finish_read(&image, NULL, pixels.data(), 0, NULL))
+		return result;
+	result.width = image.width;
+	result.height = image.height;
+	result.pixels = std::move(pixels);
+	return result;
+}
+
+
+// Every size is the icon it is made of, each of its pixels a square of
+// factor x factor pixels of exactly the colour the icon's own export has.
+TEST_F(ToolsTest, ListresWritesAnIconAsPngAtAnySize)
+{
+	struct Case {
+		int32	size;
+		int32	source;
+	};
+	const Case kCases[] = {
+		{ 16, 16 }, { 32, 32 }, { 48, 16 }, { 64, 32 }, { 80, 16 }, { 128, 32 },
+		{ 512, 32 },
+	};
+	const std::string codycam = fixture_path("beos/codycam.rsrc");
+	for (const Case& test : kCases) {
+		SCOPED_TRACE(test.size);
+		std::string source = fDir.Path("source.png");
+		std::string output = fDir.Path("icon.png");
+		for (const auto& [size, path] : { std::pair(test.source, source),
+				std::pair(test.size, output) }) {
+			CommandResult result = run_command({ LISTRES_TOOL, "--icon-png",
+				std::to_string(size), path, codycam });
+			ASSERT_EQ(result.exitStatus, 0) << result.output;
+			EXPECT_EQ(result.output, "");
+		}
+		// The signature, then the header chunk: 8 bits, RGBA.
+		ByteVector png = read_bytes(output);
+		ASSERT_GE(png.size(), 33u);
+		EXPECT_EQ(ByteVector(png.begin(), png.begin() + 8),
+			ByteVector({ 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' }));
+		EXPECT_EQ(ByteVector(png.begin() + 12, png.begin() + 16),
+			ByteVector({ 'I', 'H', 'D', 'R' }));
+		EXPECT_EQ(ByteVector(png.begin() + 24, png.begin() + 26), ByteVector({ 8, 6 }));
+
+		RgbaImage small = read_png(source);
+		RgbaImage large = read_png(output);
+		ASSERT_EQ(small.width, (uint32)test.source);
+		ASSERT_EQ(small.height, (uint32)test.source);
+		ASSERT_EQ(large.width, (uint32)test.size);
+		ASSERT_EQ(large.height, (uint32)test.size);
+		const int32 factor = test.size / test.source;
+		int wrong = 0;
+		for (int32 y = 0; y < test.size; y++) {
+			for (int32 x = 0; x < test.size; x++) {
+				const uint8* pixel = &large.pixels[((size_t)y * test.size + x) * 4];
+				const uint8* original = &small.pixels[((size_t)(y / factor) * test.source
+					+ x / factor) * 4];
+				wrong += memcmp(pixel, original, 4) != 0;
+			}
+		}
+		EXPECT_EQ(wrong, 0);
+	}
 }
 
 
@@ -161,9 +226,19 @@ TEST_F(ToolsTest, ListresIconFailureLeavesTheOutputAlone)
 	};
 	const std::string codycam = fixture_path("beos/codycam.rsrc");
 	const std::string missing = fDir.Path("missing");
+	const std::string badSize = "--icon-png takes a multiple of 16 from 16 to 512, not ";
 	const Case kCases[] = {
-		{ { "24", "OUT", codycam }, 2, "--icon-png takes 16 or 32, not 24" },
+		{ { "24", "OUT", codycam }, 2, badSize + "24" },
+		{ { "0", "OUT", codycam }, 2, badSize + "0" },
+		{ { "8", "OUT", codycam }, 2, badSize + "8" },
+		{ { "528", "OUT", codycam }, 2, badSize + "528" },
+		{ { "4294967312", "OUT", codycam }, 2, badSize + "4294967312" },
+		{ { "+16", "OUT", codycam }, 2, badSize + "+16" },
+		{ { "16px", "OUT", codycam }, 2, badSize + "16px" },
+		{ { "", "OUT", codycam }, 2, badSize + "\n" },
 		{ { "32", "OUT", RC_TEST_APP }, 1, RC_TEST_APP + std::string(": no 32x32 icon") },
+		{ { "128", "OUT", RC_TEST_APP }, 1, RC_TEST_APP + std::string(": no 32x32 icon") },
+		{ { "48", "OUT", RC_TEST_APP }, 1, RC_TEST_APP + std::string(": no 16x16 icon") },
 		{ { "16", "OUT", missing }, 1, missing + ": " },
 		{ { "16", "OUT", codycam, codycam }, 2, "usage: be-listres" },
 	};
