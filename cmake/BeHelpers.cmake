@@ -92,17 +92,14 @@ endfunction()
 # be_application(<name> SOURCES ... [LIBS ...] [RDEF <file>] [INSTALL])
 # An executable; with RDEF its resources are compiled and attached to the
 # ELF file as the very last step of the build. With INSTALL it is installed
-# into the binary directory.
+# into the binary directory, in the directory's default install component.
 function(be_application name)
 	cmake_parse_arguments(ARG "INSTALL" "RDEF" "SOURCES;LIBS" ${ARGN})
 	add_executable(${name} ${ARG_SOURCES})
 	target_link_libraries(${name} PRIVATE be_options ${ARG_LIBS})
 	target_link_options(${name} PRIVATE ${BE_STATIC_CXX_RUNTIME})
 	if(ARG_INSTALL AND ARG_RDEF)
-		# Copied byte for byte: installing it as a target would let
-		# "cmake --install --strip" or an RPATH edit rewrite the ELF file,
-		# dropping the resources that follow its ELF data.
-		install(PROGRAMS $<TARGET_FILE:${name}> DESTINATION ${CMAKE_INSTALL_BINDIR})
+		_be_install_with_resources(${name} "${ARG_RDEF}")
 	elseif(ARG_INSTALL)
 		install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 	endif()
@@ -117,6 +114,32 @@ function(be_application name)
 		set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${rdef})
 		add_dependencies(${name} be-rc)
 	endif()
+endfunction()
+
+# Installing an executable with resources as a target would let
+# "cmake --install --strip" (and CPack's stripping) or an RPATH edit rewrite
+# the ELF file, dropping the resources that follow its ELF data. So it is
+# copied byte for byte; for a stripped install, a copy stripped at build
+# time gets the same resources attached again and is copied instead.
+function(_be_install_with_resources name rdef)
+	get_filename_component(rdef "${rdef}" ABSOLUTE)
+	set(stripped "${CMAKE_CURRENT_BINARY_DIR}/stripped/${name}")
+	add_custom_command(OUTPUT "${stripped}"
+		COMMAND "${CMAKE_STRIP}" -o "${stripped}.tmp" "$<TARGET_FILE:${name}>"
+		COMMAND be-rc --attach -o "${stripped}.tmp" "${rdef}"
+		COMMAND "${CMAKE_COMMAND}" -E rename "${stripped}.tmp" "${stripped}"
+		DEPENDS ${name} be-rc "${rdef}"
+		COMMENT "Stripping a copy of ${name} and attaching its resources again"
+		VERBATIM)
+	add_custom_target(${name}_stripped ALL DEPENDS "${stripped}")
+	set_property(GLOBAL APPEND PROPERTY BE_INSTALLED_TARGETS ${name}_stripped)
+	install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+	set(_be_program [[${stripped}]])
+else()
+	set(_be_program [[$<TARGET_FILE:${name}>]])
+endif()
+file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+	TYPE PROGRAM RENAME [[${name}]] FILES \"\${_be_program}\")")
 endfunction()
 
 function(_be_attach_resources name rdef)
@@ -163,6 +186,42 @@ function(be_benchmark name)
 		benchmark::benchmark Threads::Threads)
 	target_compile_definitions(${name} PRIVATE
 		BE_BENCH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# BE_INSTALLED_TARGETS (a global property) lists the targets that make
+# installed files besides the programs, for tests that install the tree.
+
+# be_man_page(<source>): the man page of an scdoc source named
+# <page>.<section>.scd, built into <page>.<section>.gz (gzipped at the most,
+# without a name or time in it, as Debian ships man pages; man reads them so
+# anywhere) and installed under man<section> in the directory's default
+# install component.
+function(be_man_page source)
+	find_program(SCDOC_EXECUTABLE scdoc)
+	if(NOT SCDOC_EXECUTABLE)
+		message(FATAL_ERROR "scdoc not found: it builds the man pages; install the "
+			"Debian package scdoc (tools/dev/run does)")
+	endif()
+	find_program(GZIP_EXECUTABLE gzip REQUIRED)
+	get_filename_component(source "${source}" ABSOLUTE)
+	get_filename_component(page "${source}" NAME_WLE)
+	if(NOT page MATCHES "\\.([1-9])$")
+		message(FATAL_ERROR "${source}: a man page source is <page>.<section>.scd")
+	endif()
+	set(section ${CMAKE_MATCH_1})
+	set(output "${CMAKE_CURRENT_BINARY_DIR}/${page}.gz")
+	# scdoc reads standard input; the page appears only once it is complete.
+	set(script "\"$0\" < \"$1\" > \"$3.tmp\"")
+	string(APPEND script " && \"$2\" -9nf \"$3.tmp\" && mv \"$3.tmp.gz\" \"$3\"")
+	add_custom_command(OUTPUT "${output}"
+		COMMAND sh -c "${script}"
+			"${SCDOC_EXECUTABLE}" "${source}" "${GZIP_EXECUTABLE}" "${output}"
+		DEPENDS "${source}"
+		COMMENT "Writing the man page ${page}"
+		VERBATIM)
+	add_custom_target(man-${page} ALL DEPENDS "${output}")
+	set_property(GLOBAL APPEND PROPERTY BE_INSTALLED_TARGETS man-${page})
+	install(FILES "${output}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
 # Adds each named subdirectory that already holds a CMakeLists.txt.

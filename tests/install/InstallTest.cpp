@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
 /*
  * `cmake --install` into a scratch DESTDIR, as a packager runs it (with
- * --strip), and the installed tree used as a desktop uses it: the menu
- * entry validated, the icons read back, the installed panel's resources
- * listed by the installed lister, the panel started and closed through the
- * installed be-input.
+ * --strip) and as a user does (without), and the installed tree used as a
+ * desktop uses it: the menu entry validated, the icons read back at every
+ * size, the installed panel's resources listed by the installed lister, the
+ * panel started and closed through the installed be-input.
  */
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -25,9 +22,9 @@
 #include <DisplayModule.h>
 #include <SystemPalette.h>
 
+#include "InstalledFiles.h"
 #include "ScratchDirectory.h"
 #include "SettingsFile.h"
-#include "Subprocess.h"
 
 
 namespace {
@@ -39,42 +36,47 @@ const char* const kPrefix = "/usr";
 const char* const kDesktopId = "com.vorlix.TavrelSettings";
 
 
+const char* const kPrograms[] = { "TavrelSettings", "tavrel-component", "be-input", "be-rc",
+	"be-listres" };
+const int kIconSizes[] = { 16, 32, 48, 64, 128 };
+
+
 // The display modules under the prefix, "lib/libbe/display-sdl.so" ...
 std::vector<std::string>
 DisplayModules()
 {
-	std::vector<std::string> modules;
-	std::istringstream list(BE_DISPLAY_MODULES);
-	for (std::string module; std::getline(list, module, ':');) {
-		if (!module.empty())
-			modules.push_back(module);
-	}
-	return modules;
+	return SplitList(BE_DISPLAY_MODULES);
 }
 
 
 std::string
-ReadText(const std::string& path)
+IconPath(int size)
 {
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), {});
+	std::string name = std::to_string(size) + "x" + std::to_string(size);
+	return "share/icons/hicolor/" + name + "/apps/" + kDesktopId + ".png";
 }
 
 
-// Runs a command to its end with its standard error merged into its output.
-int
-RunMerged(const std::vector<std::string>& argv, std::string& output,
-	const std::map<std::string, std::string>& environment = {})
+// The sections of an ELF file, as readelf names them.
+std::string
+SectionTable(const std::string& path)
 {
-	Subprocess::Options options;
-	options.input = Subprocess::kNull;
-	options.error = Subprocess::kMerge;
-	Subprocess child;
-	if (!child.Start(argv, environment, options))
-		return -1;
-	child.ReadToEnd(120000);
-	output = child.Output();
-	return child.Wait(10000);
+	std::string output;
+	if (RunMerged({ "readelf", "--section-headers", "--wide", path }, output) != 0)
+		return "readelf failed: " + output;
+	return output;
+}
+
+
+// The resources of a file as definitions, without the comment naming it.
+std::string
+ResourceDefinitions(const std::string& lister, const std::string& path)
+{
+	std::string output;
+	if (RunMerged({ lister, "--rdef", path }, output) != 0)
+		return "be-listres failed: " + output;
+	size_t end = output.find("*/\n");
+	return end == std::string::npos ? output : output.substr(end + 3);
 }
 
 
@@ -84,10 +86,16 @@ protected:
 	{
 		sRoot = std::make_unique<ScratchDirectory>();
 		sDestDir = sRoot->Path() + "/destdir";
+		sUnstrippedDestDir = sRoot->Path() + "/unstripped";
 		std::string output;
 		sInstallStatus = RunMerged({ BE_CMAKE_COMMAND, "--install", BE_TEST_BINARY_DIR,
 			"--prefix", kPrefix, "--strip" }, output, { { "DESTDIR", sDestDir } });
 		sInstallOutput = output;
+		if (sInstallStatus == 0) {
+			sInstallStatus = RunMerged({ BE_CMAKE_COMMAND, "--install", BE_TEST_BINARY_DIR,
+				"--prefix", kPrefix }, output, { { "DESTDIR", sUnstrippedDestDir } });
+			sInstallOutput = output;
+		}
 	}
 
 	static void TearDownTestSuite()
@@ -107,53 +115,73 @@ protected:
 
 	static std::unique_ptr<ScratchDirectory> sRoot;
 	static std::string			sDestDir;
+	static std::string			sUnstrippedDestDir;
 	static int					sInstallStatus;
 	static std::string			sInstallOutput;
 };
 
 std::unique_ptr<ScratchDirectory> InstallTest::sRoot;
 std::string InstallTest::sDestDir;
+std::string InstallTest::sUnstrippedDestDir;
 int InstallTest::sInstallStatus = -1;
 std::string InstallTest::sInstallOutput;
 
 
+// What a plain install holds; the Debian packages add each their copyright
+// file and changelog.
 TEST_F(InstallTest, InstallsExactlyTheDesktopProgramsFiles)
 {
-	static const std::map<std::string, mode_t> kProgramFiles = {
-		{ "bin/TavrelSettings", 0755 },
-		{ "bin/tavrel-component", 0755 },
-		{ "bin/be-input", 0755 },
-		{ "bin/be-rc", 0755 },
-		{ "bin/be-listres", 0755 },
-		{ "share/applications/com.vorlix.TavrelSettings.desktop", 0644 },
-		{ "share/icons/hicolor/16x16/apps/com.vorlix.TavrelSettings.png", 0644 },
-		{ "share/icons/hicolor/32x32/apps/com.vorlix.TavrelSettings.png", 0644 },
-		{ "share/man/man1/TavrelSettings.1", 0644 },
+	std::map<std::string, mode_t> expected = {
+		{ std::string("share/applications/") + kDesktopId + ".desktop", 0644 },
+		{ std::string("share/metainfo/") + kDesktopId + ".metainfo.xml", 0644 },
 	};
-	std::map<std::string, mode_t> expected = kProgramFiles;
+	for (const char* program : kPrograms) {
+		expected[std::string("bin/") + program] = 0755;
+		expected[std::string("share/man/man1/") + program + ".1.gz"] = 0644;
+	}
+	for (int size : kIconSizes)
+		expected[IconPath(size)] = 0644;
 	for (const std::string& module : DisplayModules())
 		expected[module] = 0644;
-	std::map<std::string, mode_t> found;
-	for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sDestDir)) {
-		if (entry.is_directory())
-			continue;
-		struct stat st;
-		ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
-		EXPECT_TRUE(S_ISREG(st.st_mode)) << entry.path();
-		found[fs::relative(entry.path(), sDestDir + kPrefix).string()] = st.st_mode & 07777;
+
+	for (const std::string& destDir : { sDestDir, sUnstrippedDestDir }) {
+		SCOPED_TRACE(destDir);
+		std::map<std::string, mode_t> found;
+		for (const fs::directory_entry& entry : fs::recursive_directory_iterator(destDir)) {
+			if (entry.is_directory())
+				continue;
+			struct stat st;
+			ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+			EXPECT_TRUE(S_ISREG(st.st_mode)) << entry.path();
+			found[fs::relative(entry.path(), destDir + kPrefix).string()] = st.st_mode & 07777;
+		}
+		EXPECT_EQ(found, expected);
 	}
-	EXPECT_EQ(found, expected);
 }
 
 
 // Stripping or editing the RPATH rewrites an ELF file from its sections and
-// would drop the resources that follow them.
-TEST_F(InstallTest, PanelIsCopiedByteForByte)
+// would drop the resources that follow them: a plain install copies the
+// panel byte for byte, a stripped one a copy stripped at build time with
+// the same resources attached again.
+TEST_F(InstallTest, PanelKeepsItsResourcesStrippedOrNot)
 {
-	std::string built = ReadText(BE_PANEL_BUILT);
+	const std::string built = ReadText(BE_PANEL_BUILT);
 	ASSERT_GT(built.size(), 4096u);
-	EXPECT_TRUE(ReadText(Installed("bin/TavrelSettings")) == built)
+	EXPECT_TRUE(ReadText(sUnstrippedDestDir + kPrefix + "/bin/TavrelSettings") == built)
 		<< "the installed panel differs from the one built";
+
+	const std::string stripped = Installed("bin/TavrelSettings");
+	std::string sections = SectionTable(stripped);
+	EXPECT_NE(sections.find(" .text "), std::string::npos) << sections;
+	for (const char* section : { " .symtab ", " .debug_info ", " .debug_line " })
+		EXPECT_EQ(sections.find(section), std::string::npos) << section << " in\n" << sections;
+	EXPECT_LT(ReadText(stripped).size(), built.size());
+
+	const std::string lister = Installed("bin/be-listres");
+	std::string resources = ResourceDefinitions(lister, BE_PANEL_BUILT);
+	EXPECT_NE(resources.find("resource app_signature"), std::string::npos) << resources;
+	EXPECT_EQ(ResourceDefinitions(lister, stripped), resources);
 }
 
 
@@ -183,45 +211,39 @@ TEST_F(InstallTest, DesktopEntryIsValidAndNamesWhatIsInstalled)
 	EXPECT_EQ(RunMerged({ "desktop-file-validate", path }, output), 0) << output;
 	EXPECT_EQ(output, "");
 
-	std::map<std::string, std::string> keys;
-	std::istringstream lines(ReadText(path));
-	for (std::string line; std::getline(lines, line);) {
-		size_t equals = line.find('=');
-		if (equals != std::string::npos && line[0] != '#')
-			keys[line.substr(0, equals)] = line.substr(equals + 1);
-	}
+	std::map<std::string, std::string> keys = DesktopKeys(path);
 	EXPECT_EQ(keys["Name"], "Tavrel Settings");
 	EXPECT_TRUE(fs::exists(Installed("bin/" + keys["Exec"]))) << keys["Exec"];
 	EXPECT_EQ(keys["TryExec"], keys["Exec"]);
 	// SDL names the window's class after the executable.
 	EXPECT_EQ(keys["StartupWMClass"], keys["Exec"]);
 	EXPECT_EQ(keys["Icon"], kDesktopId);
-	for (const char* size : { "16x16", "32x32" }) {
-		EXPECT_TRUE(fs::exists(Installed(std::string("share/icons/hicolor/") + size
-			+ "/apps/" + keys["Icon"] + ".png"))) << size;
-	}
+	for (int size : kIconSizes)
+		EXPECT_TRUE(fs::exists(Installed(IconPath(size)))) << size;
 }
 
 
 // Each icon is the executable's own: every pixel its colour map entry,
-// index 255 fully transparent, every other index opaque.
+// index 255 fully transparent, every other index opaque. The larger ones
+// are the 16 or 32 pixel icon grown by a whole factor, so each of their
+// pixels is that of the icon's pixel it lies on.
 TEST_F(InstallTest, IconsAreTheExecutablesOwnWithTransparency)
 {
 	BPrivate::AppFile panel(Installed("bin/TavrelSettings").c_str());
 	ASSERT_EQ(panel.InitCheck(), B_OK) << panel.Failure();
 	const rgb_color* palette = BPrivate::system_palette();
 
-	for (icon_size size : { B_MINI_ICON, B_LARGE_ICON }) {
+	for (int size : kIconSizes) {
 		SCOPED_TRACE(size);
-		std::string name = std::to_string((int)size) + "x" + std::to_string((int)size);
-		std::string path = Installed("share/icons/hicolor/" + name + "/apps/"
-			+ kDesktopId + ".png");
-		const uint8* bits = panel.IconBits(size);
+		const icon_size source = size % B_LARGE_ICON == 0 ? B_LARGE_ICON : B_MINI_ICON;
+		const int factor = size / source;
+		const uint8* bits = panel.IconBits(source);
 		ASSERT_NE(bits, nullptr);
 
 		png_image image = {};
 		image.version = PNG_IMAGE_VERSION;
-		ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+		ASSERT_TRUE(png_image_begin_read_from_file(&image, Installed(IconPath(size)).c_str()))
+			<< image.message;
 		EXPECT_EQ(image.width, (uint32)size);
 		EXPECT_EQ(image.height, (uint32)size);
 		EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_ALPHA) << "no alpha channel";
@@ -233,16 +255,19 @@ TEST_F(InstallTest, IconsAreTheExecutablesOwnWithTransparency)
 
 		int transparent = 0;
 		int wrong = 0;
-		for (int32 i = 0; i < size * size; i++) {
-			const uint8* pixel = &rgba[i * 4];
-			if (bits[i] == B_TRANSPARENT_MAGIC_CMAP8) {
-				transparent++;
-				wrong += pixel[3] != 0;
-				continue;
+		for (int y = 0; y < size; y++) {
+			for (int x = 0; x < size; x++) {
+				const uint8* pixel = &rgba[((size_t)y * size + x) * 4];
+				const uint8 index = bits[(y / factor) * source + x / factor];
+				if (index == B_TRANSPARENT_MAGIC_CMAP8) {
+					transparent++;
+					wrong += pixel[3] != 0;
+					continue;
+				}
+				const rgb_color& color = palette[index];
+				wrong += pixel[0] != color.red || pixel[1] != color.green
+					|| pixel[2] != color.blue || pixel[3] != 255;
 			}
-			const rgb_color& color = palette[bits[i]];
-			wrong += pixel[0] != color.red || pixel[1] != color.green
-				|| pixel[2] != color.blue || pixel[3] != 255;
 		}
 		EXPECT_EQ(wrong, 0);
 		// Both transparent and drawn pixels, so neither case went unchecked.
@@ -252,11 +277,19 @@ TEST_F(InstallTest, IconsAreTheExecutablesOwnWithTransparency)
 }
 
 
-TEST_F(InstallTest, ManPageIsInstalled)
+// Every program installed has its man page, gzipped as Debian ships them.
+TEST_F(InstallTest, EveryProgramHasItsManPage)
 {
-	std::string page = ReadText(Installed("share/man/man1/TavrelSettings.1"));
-	EXPECT_NE(page.find("\n.TH \"TavrelSettings\" \"1\""), std::string::npos) << page;
-	EXPECT_NE(page.find("\n.SH SYNOPSIS"), std::string::npos);
+	for (const fs::directory_entry& entry : fs::directory_iterator(Installed("bin"))) {
+		const std::string program = entry.path().filename().string();
+		SCOPED_TRACE(program);
+		const std::string path = Installed("share/man/man1/" + program + ".1.gz");
+		std::string page;
+		ASSERT_EQ(RunMerged({ "gzip", "--decompress", "--stdout", path }, page), 0) << page;
+		EXPECT_NE(page.find("\n.TH \"" + program + "\" \"1\""), std::string::npos) << page;
+		EXPECT_NE(page.find("\n.SH SYNOPSIS"), std::string::npos);
+		EXPECT_NE(page.find("\n.SH EXIT STATUS"), std::string::npos);
+	}
 }
 
 

@@ -15,6 +15,7 @@ PACKAGES=(
     libwayland-dev weston libdecor-0-plugin-1-cairo
     xvfb xdotool x11-utils x11-xserver-utils openbox tmux
     desktop-file-utils scdoc
+    dpkg-dev file lintian appstream
     clang libclang-rt-14-dev llvm
 )
 
