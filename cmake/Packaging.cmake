@@ -121,7 +121,7 @@ endfunction()
 
 # The dependency a package linked against <library> (the file its soname
 # names) gets from dpkg-shlibdeps: the package holding it, at the version
-# its shlibs file asks for.
+# its shlibs file asks for; empty when no package holds it.
 function(_be_deb_dependency library output)
 	set(owner)
 	get_filename_component(real "${library}" REALPATH)
@@ -135,8 +135,8 @@ function(_be_deb_dependency library output)
 		endif()
 	endforeach()
 	if(NOT owner)
-		message(FATAL_ERROR "no Debian package holds ${library}, which the kits load; "
-			"install it from Debian's archive")
+		set(${output} "" PARENT_SCOPE)
+		return()
 	endif()
 	set(dependency "${package}")
 	execute_process(COMMAND dpkg-query --control-show "${owner}" shlibs
@@ -174,7 +174,6 @@ function(_be_configure_cpack)
 	set(CPACK_GENERATOR DEB)
 	set(CPACK_VERBATIM_VARIABLES ON)
 	set(CPACK_PACKAGE_NAME tavrel-settings)
-	set(CPACK_PACKAGE_VENDOR Vorlix)
 	set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 	set(CPACK_DEB_COMPONENT_INSTALL ON)
 	set(CPACK_COMPONENTS_ALL ${packaged})
@@ -199,6 +198,11 @@ function(_be_configure_cpack)
 	set(depends)
 	foreach(library ${libraries})
 		_be_deb_dependency("${library}" dependency)
+		if(NOT dependency)
+			message(WARNING "No Debian packages from this tree: no package holds "
+				"${library}, which the kits load; install it from Debian's archive")
+			return()
+		endif()
 		list(APPEND depends "${dependency}")
 	endforeach()
 	list(APPEND depends ${runtime_packages})
