@@ -32,7 +32,7 @@ if(SDL2_FOUND AND X11_FOUND AND X11_xcb_FOUND)
 	else()
 		message(STATUS "wayland-client not found: the sdl display serves X11 only")
 	endif()
-	be_display_module(sdl ORDER 10
+	be_display_module(sdl ORDER 30
 		CHECK "${CMAKE_CURRENT_LIST_DIR}/SdlEnvironment.cpp"
 		SOURCES ${sdl_backend_sources}
 		LIBS ${sdl_backend_libs})

@@ -137,10 +137,10 @@ Desktop::_OpenBackend()
 		}
 		if (!automatic || IsSettingError(entry.name, error))
 			DisplayFailure((DisplayFailedLine(entry.name, error) + "\n").c_str());
-		if (strcmp(entry.name, "sdl") == 0)
-			graphical = error;
-		else if (strcmp(entry.name, "terminal") == 0)
+		if (strcmp(entry.name, "terminal") == 0)
 			terminal = error;
+		else
+			graphical = MoreTellingFailure(graphical, error);
 	}
 
 	if (fBackend == NULL) {

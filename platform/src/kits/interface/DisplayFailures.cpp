@@ -13,6 +13,8 @@
 
 #include <Errors.h>
 
+#include <DisplayBackend.h>
+
 
 namespace BPrivate {
 
@@ -67,6 +69,10 @@ Graphical(status_t status, size_t limit)
 			return {"no compositor answers at "
 				+ Shown("WAYLAND_DISPLAY", limit), "fix or unset it"};
 		case B_UNSUPPORTED:
+			if (x11 && !wayland) {
+				return {"the X server at " + Shown("DISPLAY", limit)
+					+ " has no 24-bit true colour", "use another one"};
+			}
 			return {Shown("WAYLAND_DISPLAY", limit) + " cannot serve windows",
 				"use another compositor"};
 		case B_NAME_NOT_FOUND:
@@ -137,7 +143,17 @@ DisplayFailedLine(const char* name, status_t status)
 	return Fitted([=](size_t limit) {
 		std::string prefix = "libbe: the " + display + " display cannot start: ";
 		Part part;
-		if (display == "sdl") {
+		if (display == "x11") {
+			part = Graphical(status, limit);
+			if (status == B_ENTRY_NOT_FOUND) {
+				part = {"no X server answers at " + Shown("DISPLAY", limit),
+					"start it or fix DISPLAY"};
+			} else if (status == B_UNSUPPORTED) {
+				part = {"the X server at " + Shown("DISPLAY", limit)
+					+ " has no 24-bit true colour", "use another one"};
+			} else if (status == B_NO_INIT)
+				part = {"no DISPLAY", "run it on an X desktop"};
+		} else if (display == "sdl") {
 			if (status == B_BAD_VALUE) {
 				return "libbe: " + Shown("SDL_VIDEODRIVER", limit)
 					+ " is no window system; set it to x11 or wayland, or unset it";
@@ -188,10 +204,43 @@ ModuleFailedLine(const char* name, const std::string& path,
 std::string
 UnknownDisplayLine()
 {
-	return Fitted([](size_t limit) {
+	// The displays of this build, in the order auto tries them.
+	std::string names = "auto";
+	int32 count = 0;
+	while (kDisplayBackends[count].name != NULL)
+		count++;
+	for (int32 i = 0; i < count; i++) {
+		names += i + 1 < count ? ", " : " or ";
+		names += kDisplayBackends[i].name;
+	}
+	return Fitted([names](size_t limit) {
 		return "libbe: " + Shown("LIBBE_DISPLAY", limit) + " is no display; use "
-			"auto, sdl, terminal or headless";
+			+ names;
 	});
+}
+
+
+status_t
+MoreTellingFailure(status_t first, status_t second)
+{
+	// The display that came furthest says the most: one that answered but
+	// cannot serve, one that did not answer, one with nothing named, none
+	// built. A failure of another kind is the most telling of all.
+	auto rank = [](status_t status) {
+		switch (status) {
+			case B_NAME_NOT_FOUND:
+				return 0;
+			case B_NO_INIT:
+				return 1;
+			case B_ENTRY_NOT_FOUND:
+				return 2;
+			case B_UNSUPPORTED:
+				return 3;
+			default:
+				return 4;
+		}
+	};
+	return rank(second) > rank(first) ? second : first;
 }
 
 
