@@ -4,8 +4,9 @@
  * start (or any other process of the user) could send it: read by
  * read_relaunch_request(), the reader of the relaunch listener, whole or
  * cut short by its buffer. The startup id it passes on ends up in the
- * window's X properties and messages, and StartupTime() reads the
- * request's time from it.
+ * window's X properties and messages: startup_id_time() reads the
+ * request's time from it, and startup_remove_message() cuts the message
+ * that ends the launcher's notification into pieces.
  *
  * The promises: the running instance is asked to do one thing only, come
  * forward (B_SILENT_RELAUNCH), and only by a datagram that starts with that
@@ -27,7 +28,7 @@
 #include "FuzzSupport.h"
 
 #if defined(FUZZ_STARTUP_TIME)
-#	include "X11Window.h"
+#	include "StartupNotification.h"
 #endif
 
 
@@ -120,9 +121,19 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::string raw((const char*)idBytes, idLength);
 	raw = raw.substr(0, raw.find('\0'));
 	for (const std::string* id : {&startupID, &raw}) {
-		uint32 time = StartupTime(*id);
+		uint32 time = startup_id_time(*id);
 		Check(time == ExpectedTime(*id), "a startup id's time is the digits ending it",
 			std::to_string(time));
+
+		// The pieces hold the message and its NUL, and nothing after it.
+		std::string text;
+		for (const StartupMessagePiece& piece : startup_remove_message(*id))
+			text.append(piece.bytes, sizeof(piece.bytes));
+		size_t end = text.find('\0');
+		Check(end != std::string::npos && text.size() - end <= 20
+			&& text.find_first_not_of('\0', end) == std::string::npos,
+			"the message ends in its last piece", std::to_string(text.size()));
+		Check(text.compare(0, 11, "remove: ID=") == 0, "the message removes an id");
 	}
 #endif
 	return 0;

@@ -219,7 +219,7 @@ protected:
 	// Starts the panel and waits for its window.
 	unsigned long StartPanel(Subprocess& panel)
 	{
-		if (!panel.Start({kPanel}, {{"LIBBE_DISPLAY", "sdl"}}))
+		if (!panel.Start({kPanel}, {{"LIBBE_DISPLAY", "x11"}}))
 			return 0;
 		return FindWindow("Tavrel Settings", 60000);
 	}
@@ -366,7 +366,7 @@ TEST_F(WindowManagerTest, SecondStartBringsThePanelForward)
 			<< "the covering window did not become active";
 
 		std::map<std::string, std::string> environment
-			= {{"LIBBE_DISPLAY", "sdl"}};
+			= {{"LIBBE_DISPLAY", "x11"}};
 		unsigned long asked = ServerTime(display, cover);
 		std::string startupID = "libbe-test-" + std::to_string(getpid())
 			+ "_TIME" + std::to_string(asked);

@@ -943,6 +943,11 @@ X11Display::_HandleConfigure(const xcb_configure_notify_event_t* event,
 		x = reply->dst_x;
 		y = reply->dst_y;
 		free(reply);
+	} else if (!synthetic && (host->offsetX != 0 || host->offsetY != 0)
+		&& x == host->spec.x - host->offsetX && y == host->spec.y - host->offsetY) {
+		// The server did what was asked before the manager framed the
+		// window: where the window itself is, not where its content will be.
+		return;
 	}
 	_ContentMoved(id, *host, x, y, sequence);
 }

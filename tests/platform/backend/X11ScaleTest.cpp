@@ -2,7 +2,7 @@
 /*
  * The panel on a HiDPI desktop: a private X server managed by openbox,
  * with "Xft.dpi: 192" in its resource database, as GNOME or KDE set it.
- * The SDL display draws at scale 2: the window has twice the pixels of
+ * The x11 display draws at scale 2: the window has twice the pixels of
  * the headless window at scale 1 each way, every unit of it away from the
  * text is a 2 x 2 square of the colour the unit has at scale 1, a click
  * on a device pixel reaches the control whose unit holds it, the screen
@@ -60,7 +60,7 @@ IgnoreXError(Display*, XErrorEvent*)
 }
 
 
-class SdlScaleTest : public testing::Test {
+class X11ScaleTest : public testing::Test {
 protected:
 	static void SetUpTestSuite()
 	{
@@ -150,7 +150,7 @@ protected:
 	bool ProbeUnscaled(BRect* window, std::map<std::string, BRect>* views,
 		Picture* picture)
 	{
-		std::string port = "sdl-scale-probe-" + std::to_string(getpid());
+		std::string port = "x11-scale-probe-" + std::to_string(getpid());
 		Spawned panel;
 		if (!panel.Start({kPanel}, {{"LIBBE_DISPLAY", "headless"},
 				{"LIBBE_INPUT", port}, {"LIBBE_SCREEN", "512x384"}})) {
@@ -237,22 +237,22 @@ protected:
 };
 
 
-XvfbServer* SdlScaleTest::sServer = NULL;
-ScratchDirectory* SdlScaleTest::sScratch = NULL;
-Spawned* SdlScaleTest::sWindowManager = NULL;
-Display* SdlScaleTest::sDisplay = NULL;
-std::string SdlScaleTest::sSkipReason;
+XvfbServer* X11ScaleTest::sServer = NULL;
+ScratchDirectory* X11ScaleTest::sScratch = NULL;
+Spawned* X11ScaleTest::sWindowManager = NULL;
+Display* X11ScaleTest::sDisplay = NULL;
+std::string X11ScaleTest::sSkipReason;
 
 
 }	// namespace
 
 
-TEST_F(SdlScaleTest, ScreenIsTheServersPixelsInUnits)
+TEST_F(X11ScaleTest, ScreenIsTheServersPixelsInUnits)
 {
 	// Asked in a process of its own: a display opened in this one would
 	// outlive the X server, which ends before the process does.
 	std::string answer;
-	ASSERT_EQ(RunCommand({"env", "LIBBE_DISPLAY=sdl", kScreenHelper, "screen"},
+	ASSERT_EQ(RunCommand({"env", "LIBBE_DISPLAY=x11", kScreenHelper, "screen"},
 		&answer), 0) << answer;
 	BRect frame;
 	ASSERT_TRUE(ParseFrame(answer, &frame)) << answer;
@@ -261,7 +261,7 @@ TEST_F(SdlScaleTest, ScreenIsTheServersPixelsInUnits)
 }
 
 
-TEST_F(SdlScaleTest, PanelIsDrawnAtTwiceItsUnitsAndKeepsToThem)
+TEST_F(X11ScaleTest, PanelIsDrawnAtTwiceItsUnitsAndKeepsToThem)
 {
 	BRect unscaledFrame;
 	std::map<std::string, BRect> views;
@@ -276,7 +276,7 @@ TEST_F(SdlScaleTest, PanelIsDrawnAtTwiceItsUnitsAndKeepsToThem)
 	ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
 
 	Spawned panel;
-	ASSERT_TRUE(panel.Start({kPanel}, {{"LIBBE_DISPLAY", "sdl"}}));
+	ASSERT_TRUE(panel.Start({kPanel}, {{"LIBBE_DISPLAY", "x11"}}));
 	unsigned long window = FindWindow("Tavrel Settings", 60000);
 	ASSERT_NE(window, 0UL) << "no window titled \"Tavrel Settings\"; the panel "
 		<< "ended with status " << panel.Wait(0) << " (-1: it was still running)";

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 /*
- * The real panel on a private X server through the SDL display: its
+ * The real panel on a private X server through the x11 display: its
  * window appears with its title where the kit placed it, a click on a
- * check box reaches the settings file and the component, and Command-W
- * (Alt+W) closes it with the corner the user dragged it to saved.
+ * check box reaches the settings file and the component, Command-W
+ * (Alt+W) closes it with the corner the user dragged it to saved, on the
+ * keyboard layouts of several languages; and when the X server goes away
+ * under it, it saves, says so in one line and ends, so that the next start
+ * on a new server shows its window.
  */
 #include <stdio.h>
 #include <string.h>
@@ -18,6 +21,7 @@
 
 #include "ScratchDirectory.h"
 #include "SettingsFile.h"
+#include "DesktopSession.h"
 #include "XvfbServer.h"
 
 
@@ -47,7 +51,7 @@ ParseFrame(const std::string& text, Frame* frame)
 }
 
 
-class SdlPanelTest : public testing::Test {
+class X11PanelTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
@@ -86,7 +90,7 @@ protected:
 	// layout code with the graphical one.
 	bool ProbeLayout(Frame* window, Frame* option, std::string* why)
 	{
-		std::string port = "sdl-probe-" + std::to_string(getpid());
+		std::string port = "x11-probe-" + std::to_string(getpid());
 		setenv("LIBBE_DISPLAY", "headless", 1);
 		setenv("LIBBE_INPUT", port.c_str(), 1);
 		Spawned panel;
@@ -133,7 +137,7 @@ protected:
 }	// namespace
 
 
-TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
+TEST_F(X11PanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 {
 	Frame windowFrame, option;
 	std::string why;
@@ -148,7 +152,7 @@ TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 	ASSERT_TRUE(component.Start({kComponent}));
 	ASSERT_TRUE(component.WaitForOutput("listening")) << component.Output();
 
-	setenv("LIBBE_DISPLAY", "sdl", 1);
+	setenv("LIBBE_DISPLAY", "x11", 1);
 	Spawned panel;
 	ASSERT_TRUE(panel.Start({kPanel}));
 
@@ -195,4 +199,108 @@ TEST_F(SdlPanelTest, ClickSavesAndNotifiesAndAltWClosesWhereTheUserLeftIt)
 	ASSERT_TRUE(closed.has_value());
 	EXPECT_EQ(closed->cornerX, 200.0f);
 	EXPECT_EQ(closed->cornerY, 150.0f);
+}
+
+
+TEST_F(X11PanelTest, AltWClosesOnEveryKeyboardLayout)
+{
+	XvfbServer server;
+	std::string error;
+	if (!server.Start(&error))
+		GTEST_SKIP() << "Xvfb cannot start here: " << error;
+
+	// What types the W key with Alt held: on a French keyboard it is the
+	// key where others have Z, and on a Russian one its Cyrillic letter,
+	// which the panel reads as the W of the keymap's Latin layout.
+	const struct {
+		const char*	layout;
+		const char*	keys;
+	} kLayouts[] = {
+		{"us", "alt+w"}, {"fr", "alt+w"}, {"de", "alt+w"},
+		{"ru,us", "alt+Cyrillic_tse"},
+	};
+	for (const auto& layout : kLayouts) {
+		SCOPED_TRACE(layout.layout);
+		ASSERT_EQ(RunCommand({"setxkbmap", "-layout", layout.layout}), 0);
+		Spawned panel;
+		ASSERT_TRUE(panel.Start({kPanel}, {{"LIBBE_DISPLAY", "x11"}}));
+		unsigned long window = FindWindow("Tavrel Settings", 60000);
+		ASSERT_NE(window, 0UL) << "the panel ended with " << panel.Wait(0);
+		ASSERT_TRUE(WaitForFocus(window)) << "the panel never got the keyboard";
+		Xdotool({"key", layout.keys});
+		EXPECT_EQ(panel.Wait(10000), 0) << "the panel did not end after Alt+W";
+	}
+}
+
+
+TEST_F(X11PanelTest, ServerGoingAwaySavesSaysSoAndEndsAtOnce)
+{
+	SettingsFile settings;
+	settings.cornerX = 140;
+	settings.cornerY = 90;
+	ASSERT_TRUE(settings.Write(fSettingsPath));
+
+	{
+		XvfbServer server;
+		std::string error;
+		if (!server.Start(&error))
+			GTEST_SKIP() << "Xvfb cannot start here: " << error;
+		DesktopTest::Openbox manager;
+		if (!manager.Start(&error))
+			GTEST_SKIP() << error;
+
+		Spawned panel;
+		Subprocess::Options options;
+		options.error = Subprocess::kPipe;
+		ASSERT_TRUE(panel.Start({kPanel}, {{"LIBBE_DISPLAY", "x11"}}, options));
+		unsigned long window = FindWindow("Tavrel Settings", 60000);
+		ASSERT_NE(window, 0UL) << "the panel ended with " << panel.Wait(0);
+		// The user moves it; the corner it knows last is saved.
+		Xdotool({"windowmove", std::to_string(window), "260", "170"});
+		DesktopTest::Corner moved;
+		ASSERT_TRUE(DesktopTest::WaitUntil([&] {
+			moved = DesktopTest::ContentCorner(window);
+			return moved.x != 140 && moved.x != -1;
+		}, 5000)) << "the window did not move";
+		// Settled, and known to the panel: what it saves at Alt+W is what
+		// it saves when the server goes.
+		usleep(300000);
+		moved = DesktopTest::ContentCorner(window);
+
+		long killed = NowMs();
+		server.Stop();
+		int status = panel.Wait(5000);
+		long took = NowMs() - killed;
+		std::string errors = panel.ReadErrors(1000);
+		EXPECT_EQ(status, 1) << errors;
+		EXPECT_LT(took, 2000) << "the panel took " << took << " ms to end";
+		ASSERT_FALSE(errors.empty());
+		EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line: " << errors;
+		std::string line = errors.substr(0, errors.find('\n'));
+		EXPECT_LE(line.size(), 100u) << line;
+		EXPECT_EQ(line.rfind("libbe: the X server at DISPLAY=" + server.Display()
+			+ " went away", 0), 0u) << line;
+
+		std::optional<SettingsFile> saved = SettingsFile::Read(fSettingsPath);
+		ASSERT_TRUE(saved.has_value());
+		EXPECT_EQ(saved->cornerX, (float)moved.x);
+		EXPECT_EQ(saved->cornerY, (float)moved.y);
+	}
+
+	// A new session: the lock is free, and the window shows where it was.
+	XvfbServer fresh;
+	std::string error;
+	ASSERT_TRUE(fresh.Start(&error)) << error;
+	Spawned panel;
+	ASSERT_TRUE(panel.Start({kPanel}, {{"LIBBE_DISPLAY", "x11"}}));
+	unsigned long window = FindWindow("Tavrel Settings", 60000);
+	ASSERT_NE(window, 0UL) << "the next start showed nothing; it ended with "
+		<< panel.Wait(0);
+	std::optional<SettingsFile> saved = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(saved.has_value());
+	Geometry geometry = WindowGeometry(window);
+	EXPECT_EQ(geometry.x, (int)saved->cornerX);
+	EXPECT_EQ(geometry.y, (int)saved->cornerY);
+	panel.Signal(SIGTERM);
+	EXPECT_EQ(panel.Wait(10000), 0);
 }
