@@ -12,8 +12,9 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
     libsdl2-dev libx11-dev libncurses-dev libxkbcommon-dev xkb-data
+    libxcb1-dev libxcb-xkb-dev libxcb-shm0-dev libxkbcommon-x11-dev x11-xkb-utils
     libwayland-dev weston libdecor-0-plugin-1-cairo
-    xvfb xdotool x11-utils x11-xserver-utils openbox tmux
+    xvfb xdotool x11-utils x11-xserver-utils openbox icewm fluxbox tmux
     desktop-file-utils scdoc
     dpkg-dev file lintian appstream
     clang libclang-rt-14-dev llvm

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 /*
- * Real desktops for the panel, on a private Xvfb (XvfbServer.h): openbox as
- * the window manager, weston as a Wayland compositor (nested in the X
+ * Real desktops for the panel, on a private Xvfb (XvfbServer.h): openbox,
+ * icewm or fluxbox as the window manager, weston as a Wayland compositor (nested in the X
  * server, with the X server's pointer and keyboard as its seat, or headless
  * without any), and what the tests look at: the content corner xwininfo
  * reports, the screen's pixels, and the panel's own layout and pixels as
@@ -62,23 +62,36 @@ struct Frame {
 };
 
 
-// Debian's openbox with its default theme, on the display the test's
-// Xvfb set.
-class Openbox {
+// A window manager of Debian's with its default settings (openbox, icewm,
+// fluxbox), on the display the test's Xvfb set; what it writes of its own
+// goes to a scratch home, not the user's.
+class WindowManager {
 public:
-	~Openbox()
+	~WindowManager()
 	{
 		fProcess.Signal(SIGTERM);
 		fProcess.Wait(5000);
+		if (!fHome.empty()) {
+			std::error_code ignored;
+			std::filesystem::remove_all(fHome, ignored);
+		}
 	}
 
-	bool Start(std::string* error)
+	bool Start(std::string* error, const std::string& program = "openbox")
 	{
+		char pattern[] = "/tmp/libbe-manager-XXXXXX";
+		if (mkdtemp(pattern) == NULL) {
+			*error = "cannot make a home for " + program;
+			return false;
+		}
+		fHome = pattern;
 		Subprocess::Options options;
 		options.output = Subprocess::kNull;
 		options.error = Subprocess::kNull;
-		if (!fProcess.Start({"openbox"}, {}, options)) {
-			*error = "openbox cannot start (is it installed?)";
+		if (!fProcess.Start({program}, {{"HOME", fHome},
+				{"XDG_CONFIG_HOME", fHome}, {"XDG_CACHE_HOME", fHome},
+				{"XDG_DATA_HOME", fHome}}, options)) {
+			*error = program + " cannot start (is it installed?)";
 			return false;
 		}
 		// Managing starts once it has said so on the root window.
@@ -88,7 +101,7 @@ public:
 					&output, 2000);
 				return output.find("window id") != std::string::npos;
 			}, 15000)) {
-			*error = "openbox did not start managing in time";
+			*error = program + " did not start managing in time";
 			return false;
 		}
 		return true;
@@ -96,6 +109,7 @@ public:
 
 private:
 	Subprocess		fProcess;
+	std::string		fHome;
 };
 
 

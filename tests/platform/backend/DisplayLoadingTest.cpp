@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 /*
  * What the real panel loads on each display: the libraries of a display
- * (SDL and the X and Wayland libraries behind it, ncurses) only when that
- * display runs, and fontconfig not at all while the system faces come from
- * their files. Read from the running panel's /proc/PID/maps.
+ * (xcb for X11; SDL and the X and Wayland libraries behind it; ncurses)
+ * only when that display runs, never a GL, EGL or Wayland library on X11,
+ * and fontconfig not at all while the system faces come from their files.
+ * Read from the running panel's /proc/PID/maps.
  */
 #include <stdlib.h>
 #include <string.h>
@@ -19,6 +20,7 @@
 
 #include "ScratchDirectory.h"
 #include "Subprocess.h"
+#include "XvfbServer.h"
 
 
 namespace {
@@ -36,20 +38,33 @@ struct Display {
 	const char*							module;
 	std::vector<std::string>			loads;
 	std::vector<std::string>			loadsNot;
+	// Whether it runs on a private X server.
+	bool								needsX = false;
 };
 
 
 const Display kDisplays[] = {
 	{ "headless", { { "LIBBE_DISPLAY", "headless" } }, NULL, {},
-		{ "display-sdl.so", "display-terminal.so", "libSDL2", "libX11",
-			"libwayland", "libncursesw", "libfontconfig" } },
+		{ "display-sdl.so", "display-x11.so", "display-terminal.so", "libSDL2",
+			"libX11", "libxcb", "libwayland", "libncursesw", "libfontconfig" } },
+	{ "x11", { { "LIBBE_DISPLAY", "x11" } }, "display-x11.so",
+		{ "libxcb.so", "libxcb-xkb", "libxkbcommon-x11" },
+		{ "display-sdl.so", "display-terminal.so", "libSDL2", "libX11.so",
+			"libwayland", "libGL", "libEGL", "libgbm", "libLLVM", "libvulkan",
+			"libncursesw", "libfontconfig", "libdbus" }, true },
+	// auto, with DISPLAY set, is the same.
+	{ "auto", { { "LIBBE_DISPLAY", "auto" } }, "display-x11.so",
+		{ "libxcb.so" }, { "display-sdl.so", "libSDL2", "libX11.so", "libwayland",
+			"libGL", "libEGL" }, true },
 	// SDL's dummy driver needs no X server; the module is the same.
 	{ "sdl", { { "LIBBE_DISPLAY", "sdl" }, { "SDL_VIDEODRIVER", "dummy" },
 			{ "LIBBE_SDL_ANY_DRIVER", "1" } }, "display-sdl.so", { "libSDL2" },
-		{ "display-terminal.so", "libncursesw", "libfontconfig", "libGL" } },
+		{ "display-terminal.so", "display-x11.so", "libncursesw", "libfontconfig",
+			"libGL" } },
 	{ "terminal", { { "LIBBE_DISPLAY", "terminal" }, { "TERM", "xterm" } },
 		"display-terminal.so", { "libncursesw" },
-		{ "display-sdl.so", "libSDL2", "libX11", "libwayland", "libfontconfig" } },
+		{ "display-sdl.so", "display-x11.so", "libSDL2", "libX11", "libxcb",
+			"libwayland", "libfontconfig" } },
 };
 
 
@@ -98,11 +113,19 @@ TEST_P(DisplayLoadingTest, LoadsWhatItsDisplayNeedsAndNoMore)
 {
 	const Display& display = GetParam();
 	std::string maps;
+	XvfbTest::XvfbServer server;
+	if (display.needsX) {
+		std::string error;
+		if (!server.Start(&error))
+			GTEST_SKIP() << "Xvfb cannot start here: " << error;
+	}
 	if (strcmp(display.name, "terminal") != 0) {
 		Subprocess panel;
 		Subprocess::Options options;
 		options.input = Subprocess::kNull;
-		options.unset = { "DISPLAY", "WAYLAND_DISPLAY" };
+		options.unset = { "WAYLAND_DISPLAY" };
+		if (!display.needsX)
+			options.unset.push_back("DISPLAY");
 		ASSERT_TRUE(panel.Start({ kPanel }, display.environment, options));
 		maps = MapsWhenRunning(panel.Pid(), display);
 		panel.Signal(SIGTERM);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 /*
- * The real panel under a real window manager, Debian's openbox, on a
+ * The real panel under real window managers, Debian's openbox, icewm and
+ * fluxbox, on a
  * private Xvfb: the window's content goes to the saved corner however many
  * times it starts (the screen's top-left corner too), a move by the user is
  * saved as the content's corner, a second start brings the panel forward
@@ -168,6 +169,42 @@ NextActivationRequest(Display* display, unsigned long window,
 }
 
 
+// Where the frame around window (or the window, unframed) lies in the
+// server's stacking order of the root's children, bottom first; -1 when
+// it is not found.
+int
+StackingIndex(Display* display, Window window)
+{
+	Window root = DefaultRootWindow(display);
+	Window topLevel = window;
+	while (true) {
+		Window rootReturn, parent;
+		Window* children = NULL;
+		unsigned int count = 0;
+		if (!XQueryTree(display, topLevel, &rootReturn, &parent, &children, &count))
+			return -1;
+		if (children != NULL)
+			XFree(children);
+		if (parent == root || parent == 0)
+			break;
+		topLevel = parent;
+	}
+	Window rootReturn, parent;
+	Window* children = NULL;
+	unsigned int count = 0;
+	int index = -1;
+	if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
+		for (unsigned int i = 0; i < count; i++) {
+			if (children[i] == topLevel)
+				index = (int)i;
+		}
+	}
+	if (children != NULL)
+		XFree(children);
+	return index;
+}
+
+
 // The first startup notification message from window, put together from
 // its pieces; empty when none came within a few seconds.
 std::string
@@ -241,7 +278,10 @@ protected:
 };
 
 
-class WindowManagerTest : public DesktopFixture {
+// Each test under each of the managers: they frame, place and activate
+// windows each their own way.
+class WindowManagerTest : public DesktopFixture,
+	public testing::WithParamInterface<const char*> {
 protected:
 	void SetUp() override
 	{
@@ -249,18 +289,18 @@ protected:
 		if (IsSkipped())
 			return;
 		std::string error;
-		if (!fManager.Start(&error))
+		if (!fManager.Start(&error, GetParam()))
 			GTEST_SKIP() << error;
 	}
 
-	Openbox				fManager;
+	WindowManager		fManager;
 };
 
 
 }	// namespace
 
 
-TEST_F(WindowManagerTest, RepeatedStartsLeaveTheCornerWhereItWas)
+TEST_P(WindowManagerTest, RepeatedStartsLeaveTheCornerWhereItWas)
 {
 	SettingsFile settings;
 	settings.cornerX = 200;
@@ -284,7 +324,7 @@ TEST_F(WindowManagerTest, RepeatedStartsLeaveTheCornerWhereItWas)
 		if (start == 3) {
 			Frame extents;
 			ASSERT_TRUE(FrameExtents(window, &extents));
-			ASSERT_GT(extents.top, 0) << "openbox gave the window no title bar";
+			ASSERT_GT(extents.top, 0) << GetParam() << " gave the window no title bar";
 			expected = {(int)extents.left, (int)extents.top};
 			Xdotool({"windowmove", std::to_string(window), "0", "0"});
 			corner = SettledCorner(window, expected);
@@ -302,7 +342,7 @@ TEST_F(WindowManagerTest, RepeatedStartsLeaveTheCornerWhereItWas)
 }
 
 
-TEST_F(WindowManagerTest, MoveIsSavedAsTheContentsCorner)
+TEST_P(WindowManagerTest, MoveIsSavedAsTheContentsCorner)
 {
 	Subprocess panel;
 	unsigned long window = StartPanel(panel);
@@ -335,7 +375,7 @@ TEST_F(WindowManagerTest, MoveIsSavedAsTheContentsCorner)
 }
 
 
-TEST_F(WindowManagerTest, SecondStartBringsThePanelForward)
+TEST_P(WindowManagerTest, SecondStartBringsThePanelForward)
 {
 	Subprocess panel;
 	unsigned long window = StartPanel(panel);
@@ -396,12 +436,12 @@ TEST_F(WindowManagerTest, SecondStartBringsThePanelForward)
 		EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == window; }, 10000))
 			<< "the active window is " << ActiveWindow() << ", not the panel's "
 			<< window;
-		// Raised too: the panel is on top of the stacking order.
-		std::string stacking;
-		RunCommand({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, &stacking);
-		size_t last = stacking.rfind("0x");
-		ASSERT_NE(last, std::string::npos) << stacking;
-		EXPECT_EQ(strtoul(stacking.c_str() + last, NULL, 16), window) << stacking;
+		// Raised too: the panel's frame is above the other one's, as the
+		// server stacks them (managers keep their own lists each in an
+		// order of their own).
+		EXPECT_TRUE(WaitUntil([&] {
+			return StackingIndex(display, window) > StackingIndex(display, cover);
+		}, 5000)) << "the panel was not raised over the other window";
 
 		unsigned long userTime = UserTime(display, window);
 		if (launched) {
@@ -471,3 +511,10 @@ TEST_F(DesktopFixture, ForcedResizeShowsThePanelColourBeyondTheContent)
 	panel.Signal(SIGTERM);
 	EXPECT_EQ(panel.Wait(10000), 0);
 }
+
+
+INSTANTIATE_TEST_SUITE_P(Managers, WindowManagerTest,
+	testing::Values("openbox", "icewm", "fluxbox"),
+	[](const testing::TestParamInfo<const char*>& info) {
+		return std::string(info.param);
+	});

@@ -245,7 +245,7 @@ TEST_F(X11PanelTest, ServerGoingAwaySavesSaysSoAndEndsAtOnce)
 		std::string error;
 		if (!server.Start(&error))
 			GTEST_SKIP() << "Xvfb cannot start here: " << error;
-		DesktopTest::Openbox manager;
+		DesktopTest::WindowManager manager;
 		if (!manager.Start(&error))
 			GTEST_SKIP() << error;
 

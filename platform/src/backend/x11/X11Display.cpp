@@ -418,6 +418,7 @@ X11Display::_ShowHostWindow(host_window_id window, bool visible)
 	}
 
 	Manager manager = _CheckManager();
+	host->managed = manager.runs;
 	if (!manager.runs) {
 		// Nobody decorates or moves it: it goes exactly where it asks to.
 		host->offsetX = host->offsetY = 0;
@@ -448,9 +449,10 @@ X11Display::_ShowHostWindow(host_window_id window, bool visible)
 				HostWindow* late = _Find(window);
 				if (late == NULL || !late->awaitingExtents)
 					return;
+				// Some answer only once the window is mapped (fluxbox):
+				// their first placement is corrected then.
 				late->awaitingExtents = false;
 				late->extentsTimer = 0;
-				late->gravity = kStaticGravity;
 				_Map(window, *late);
 			});
 		return;
@@ -943,10 +945,10 @@ X11Display::_HandleConfigure(const xcb_configure_notify_event_t* event,
 		x = reply->dst_x;
 		y = reply->dst_y;
 		free(reply);
-	} else if (!synthetic && (host->offsetX != 0 || host->offsetY != 0)
-		&& x == host->spec.x - host->offsetX && y == host->spec.y - host->offsetY) {
+	} else if (!synthetic && host->managed && host->placements > 0) {
 		// The server did what was asked before the manager framed the
-		// window: where the window itself is, not where its content will be.
+		// window: where the window is now, not where the manager will put
+		// its content.
 		return;
 	}
 	_ContentMoved(id, *host, x, y, sequence);

@@ -8,8 +8,9 @@
  * - the content's corner is at the window's Frame(), whatever the
  *   decorations: before a window is first mapped the manager is asked for
  *   their size (_NET_REQUEST_FRAME_EXTENTS) and the window placed by them
- *   (NorthWest gravity); a manager that does not answer gets StaticGravity,
- *   and where its first placement still misses, it is corrected;
+ *   (NorthWest gravity); a manager that does not offer to tell gets
+ *   StaticGravity, and where a manager's first placement still misses
+ *   (one that tells only once the window is mapped), it is corrected;
  * - moves by the user are reported, the kit's own are not;
  * - title, class, process, machine, protocols (close, ping), fixed size,
  *   the functions it may offer (no maximize for a window that is not
@@ -107,6 +108,8 @@ private:
 				int32			offsetY = 0;
 				uint32			gravity = kNorthWestGravity;
 				xcb_window_t	parent = 0;
+				// Whether a manager ran when it was mapped.
+				bool			managed = false;
 				// Mapped by us, mapped as the server says, ever mapped.
 				bool			shown = false;
 				bool			viewable = false;
