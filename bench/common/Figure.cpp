@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Figure.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -31,7 +32,11 @@ Figure::Ratio() const
 {
 	double numerator = higherIsBetter ? floor : ours;
 	double denominator = higherIsBetter ? ours : floor;
-	return denominator > 0 ? numerator / denominator : 0;
+	if (denominator > 0)
+		return numerator / denominator;
+	// A floor of nothing (an idle process's CPU) is met exactly or missed
+	// by any amount at all.
+	return numerator > 0 ? HUGE_VAL : 1.0;
 }
 
 

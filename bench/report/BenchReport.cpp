@@ -8,6 +8,7 @@
  *
  * Usage: bench_report FIGURES [--json FILE] [--title TEXT]
  */
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -35,7 +36,11 @@ struct Row {
 	{
 		double numerator = higherIsBetter ? floor : ours;
 		double denominator = higherIsBetter ? ours : floor;
-		return denominator > 0 ? numerator / denominator : 0;
+		if (denominator > 0)
+			return numerator / denominator;
+		// A floor of nothing (an idle process's CPU) is met exactly or missed
+		// by any amount at all.
+		return numerator > 0 ? HUGE_VAL : 1.0;
 	}
 
 	bool HasGoal() const { return goal > 0; }
@@ -81,7 +86,7 @@ ValueText(double value, const std::string& unit)
 		return Format("%.2f× its floor", value);
 	if (unit == "msg/s" && value >= 10000)
 		number = Format("%.0fk", value / 1000);
-	else if (unit == "calls" || value >= 100)
+	else if (unit == "calls" || unit == "wake-ups" || value >= 100)
 		number = Format("%.0f", value);
 	else if (value >= 10)
 		number = Format("%.1f", value);
@@ -128,7 +133,8 @@ JsonString(const std::string& text)
 std::string
 JsonNumber(double value)
 {
-	return Format("%.6g", value);
+	// JSON has no infinity.
+	return isfinite(value) ? Format("%.6g", value) : std::string("null");
 }
 
 

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 /*
- * Start-up of the panel on a graphical display, next to the floors it is
- * built on, all in the same run on a private Xvfb with no window manager:
- * the time from starting the process to its first frame on screen (each
- * program exits right after it; the panel because LIBBE_EXIT_AFTER_PRESENT
- * asks it to), the CPU time it used and its peak memory. The floor is a
- * bare SDL2 window drawn in software; a bare Xlib window is shown beside
- * it for reference. The programs take turns, and the figures are medians.
+ * The panel on the x11 display next to the floor of a window on X11, a
+ * bare Xlib program in C of the panel's size, all in the same run on a
+ * private Xvfb with no window manager:
+ * - the time from starting the process to its first frame on screen (each
+ *   program exits right after it; the panel because
+ *   LIBBE_EXIT_AFTER_PRESENT=1 asks it to, once the image is in the mapped
+ *   window and the server has answered after it), the CPU time it used
+ *   and its peak memory (Launch.c says why each is started through a
+ *   launcher); the programs take turns, the figures are medians;
+ * - what both do while nobody touches them: how often any of their
+ *   threads wakes over ten seconds (two with --quick), and the CPU time.
  *
  * Usage: ui_startup [--quick]
  */
@@ -16,6 +20,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,22 +46,120 @@ struct Program {
 };
 
 
+// Each program goes through the launcher (Launch.c), which tells its own
+// peak memory and CPU time in result.
 Bench::Sample
-RunOnce(Program& program)
+RunOnce(Program& program, const std::string& result)
 {
+	std::vector<std::string> argv = {UI_LAUNCH, result};
+	argv.insert(argv.end(), program.argv.begin(), program.argv.end());
 	Bench::ProgramRun run;
 	std::string error;
-	if (!Bench::RunProgram(program.argv, program.environment, kDeadline, &run, &error))
+	if (!Bench::RunProgram(argv, program.environment, kDeadline, &run, &error))
 		Bench::Fail(std::string(program.name) + ": " + error);
 	if (run.status != 0) {
 		Bench::Fail(std::string(program.name) + " ended with status "
 			+ std::to_string(run.status) + " before its first frame");
 	}
-	program.mebibytes.push_back(run.peakMiB);
+	std::ifstream file(result);
+	long peakKiB = 0, userUs = 0, systemUs = 0;
+	if (!(file >> peakKiB >> userUs >> systemUs))
+		Bench::Fail(std::string(program.name) + ": the launcher said nothing");
+	program.mebibytes.push_back(peakKiB / 1024.0);
 	Bench::Sample sample;
 	sample.wall = run.wallNs;
-	sample.cpu = run.cpuNs;
+	sample.cpu = (userUs + systemUs) * 1000.0;
 	return sample;
+}
+
+
+// What a process has done so far: its threads' wake-ups (context switches
+// of every kind) and its CPU time in clock ticks.
+struct Activity {
+	long	wakeUps = 0;
+	long	ticks = 0;
+};
+
+
+Activity
+ActivityOf(pid_t pid)
+{
+	Activity activity;
+	std::string task = "/proc/" + std::to_string(pid) + "/task";
+	std::error_code ignored;
+	for (const auto& entry : std::filesystem::directory_iterator(task, ignored)) {
+		std::ifstream status(entry.path() / "status");
+		std::string line;
+		while (std::getline(status, line)) {
+			if (line.find("ctxt_switches:") != std::string::npos)
+				activity.wakeUps += atol(line.c_str() + line.find(':') + 1);
+		}
+	}
+	// utime and stime are the 14th and 15th fields, after the name in
+	// parentheses, which may hold anything.
+	std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+	std::string text((std::istreambuf_iterator<char>(stat)),
+		std::istreambuf_iterator<char>());
+	size_t end = text.rfind(')');
+	if (end != std::string::npos) {
+		std::istringstream fields(text.substr(end + 2));
+		std::string field;
+		for (int index = 3; index <= 15 && fields >> field; index++) {
+			if (index >= 14)
+				activity.ticks += atol(field.c_str());
+		}
+	}
+	return activity;
+}
+
+
+struct Idle {
+	Activity	panel;
+	Activity	floor;
+	int			seconds = 0;
+};
+
+
+// Both programs shown and left alone for the same seconds.
+Idle
+MeasureIdle(const std::string& panelPath, const std::string& root)
+{
+	Subprocess::Options options;
+	options.input = Subprocess::kNull;
+	options.output = Subprocess::kNull;
+	options.error = Subprocess::kNull;
+	Subprocess panel;
+	Subprocess floor;
+	if (!panel.Start({panelPath}, {{"LIBBE_DISPLAY", "x11"}, {"LIBBE_ROOT", root}},
+			options)
+		|| !floor.Start({UI_XLIB_FLOOR, kSize, "idle"}, {}, options)) {
+		Bench::Fail("cannot start the panel and the floor to watch them idle");
+	}
+	if (XvfbTest::FindWindow("Tavrel Settings") == 0
+		|| XvfbTest::FindWindow("Xlib floor") == 0) {
+		Bench::Fail("the panel or the floor showed no window within 10 s");
+	}
+	// Whatever showing the window set off has settled.
+	sleep(1);
+
+	Idle idle;
+	idle.seconds = Bench::Scaled(5) * 2;
+	Activity panelBefore = ActivityOf(panel.Pid());
+	Activity floorBefore = ActivityOf(floor.Pid());
+	sleep(idle.seconds);
+	Activity panelAfter = ActivityOf(panel.Pid());
+	Activity floorAfter = ActivityOf(floor.Pid());
+	idle.panel = {panelAfter.wakeUps - panelBefore.wakeUps,
+		panelAfter.ticks - panelBefore.ticks};
+	idle.floor = {floorAfter.wakeUps - floorBefore.wakeUps,
+		floorAfter.ticks - floorBefore.ticks};
+
+	panel.Signal(SIGTERM);
+	floor.Signal(SIGTERM);
+	if (panel.Wait(10000) != 0)
+		Bench::Fail("the panel did not end as asked after idling");
+	floor.Wait(10000);
+	return idle;
 }
 
 
@@ -82,60 +186,69 @@ main(int argc, char** argv)
 
 	const std::vector<std::string> environment = Bench::EnvironmentWith({});
 	std::vector<Program> programs = {
-		{ "the panel", { panel }, Bench::EnvironmentWith({ "LIBBE_DISPLAY=sdl",
+		{ "the panel", { panel }, Bench::EnvironmentWith({ "LIBBE_DISPLAY=x11",
 			"LIBBE_EXIT_AFTER_PRESENT=1", std::string("LIBBE_ROOT=") + root }), {} },
-		{ "the SDL2 floor", { UI_SDL_FLOOR, kSize }, environment, {} },
 		{ "the Xlib floor", { UI_XLIB_FLOOR, kSize }, environment, {} },
 	};
 	std::vector<std::function<Bench::Sample()>> contenders;
-	for (Program& program : programs)
-		contenders.push_back([&program] { return RunOnce(program); });
+	const std::string result = std::string(root) + "/launched";
+	for (Program& program : programs) {
+		contenders.push_back([&program, &result] {
+			return RunOnce(program, result);
+		});
+	}
 
 	// Caches (fontconfig's among them) warm for every program alike.
 	Bench::Interleave(contenders, 2);
 	for (Program& program : programs)
 		program.mebibytes.clear();
 	std::vector<Bench::Samples> samples = Bench::Interleave(contenders, Bench::Scaled(41));
+	Idle idle = MeasureIdle(panel, root);
 	std::filesystem::remove_all(root);
 
-	// A child's peak memory counts the memory of the process that started
-	// it (the kernel carries it over the exec), so this one must stay below
-	// every program it measures.
 	struct rusage self;
 	getrusage(RUSAGE_SELF, &self);
 	double ownMiB = self.ru_maxrss / 1024.0;
-	for (const Program& program : { programs[0], programs[1] }) {
-		if (Bench::Median(program.mebibytes) <= ownMiB * 1.05) {
-			Bench::Fail("peak memory cannot be told apart: " + std::string(program.name)
-				+ " is not larger than this process");
-		}
-	}
 
 	char note[256];
-	snprintf(note, sizeof(note), "CPU %.1f vs %.1f ms; bare Xlib %.1f ms (CPU %.1f), "
-		"window %s", samples[0].MedianCpu() / 1e6, samples[1].MedianCpu() / 1e6,
-		samples[2].MedianWall() / 1e6, samples[2].MedianCpu() / 1e6, kSize);
+	snprintf(note, sizeof(note), "CPU %.1f vs %.1f ms; window %s, mapped, filled, the "
+		"server's answer after it", samples[0].MedianCpu() / 1e6,
+		samples[1].MedianCpu() / 1e6, kSize);
 	Bench::Figure time;
-	time.name = "start → first frame, Xvfb without a window manager";
-	time.floorName = "bare SDL2, software framebuffer";
+	time.name = "X11: start → first frame, Xvfb without a window manager";
+	time.floorName = "bare Xlib window in C";
 	time.ours = samples[0].MedianWall() / 1e6;
 	time.floor = samples[1].MedianWall() / 1e6;
 	time.unit = "ms";
-	time.goal = 1.15;
+	time.goal = 2.0;
 	time.note = note;
 	Bench::Emit(time);
 
-	snprintf(note, sizeof(note), "bare Xlib %.1f MiB; a child's peak counts at least this "
-		"process's %.1f MiB",
-		Bench::Median(programs[2].mebibytes), ownMiB);
+	snprintf(note, sizeof(note), "each forked from a small static launcher, so "
+		"that none counts this process's %.1f MiB", ownMiB);
 	Bench::Figure memory;
-	memory.name = "peak RSS, start → first frame";
-	memory.floorName = "bare SDL2";
+	memory.name = "X11: peak RSS, start → first frame";
+	memory.floorName = "bare Xlib window in C";
 	memory.ours = Bench::Median(programs[0].mebibytes);
 	memory.floor = Bench::Median(programs[1].mebibytes);
 	memory.unit = "MiB";
-	memory.goal = 1.25;
+	memory.goal = 2.5;
 	memory.note = note;
 	Bench::Emit(memory);
+
+	long tick = sysconf(_SC_CLK_TCK);
+	snprintf(note, sizeof(note), "CPU %.0f vs %.0f ms over %d s, every thread of each",
+		idle.panel.ticks * 1000.0 / tick, idle.floor.ticks * 1000.0 / tick,
+		idle.seconds);
+	Bench::Figure quiet;
+	quiet.name = "X11: idle, wake-ups in " + std::to_string(idle.seconds) + " s";
+	quiet.floorName = "bare Xlib window in C";
+	quiet.ours = idle.panel.wakeUps;
+	quiet.floor = idle.floor.wakeUps;
+	quiet.unit = "wake-ups";
+	// Nothing at all, as the floor.
+	quiet.goal = 1.0;
+	quiet.note = note;
+	Bench::Emit(quiet);
 	return 0;
 }

@@ -970,12 +970,25 @@ X11Display::_ContentMoved(host_window_id id, HostWindow& host, int32 x, int32 y,
 		return;
 	}
 	if (host.placements > 0) {
-		// The manager's first placement, which missed: it took the
-		// position another way than asked. Asked again by the difference,
-		// it lands where the kit has the window.
+		// The manager's first placement, which missed: it did not say its
+		// decorations in time, or took the position another way than
+		// asked. Asked again as its frame's, by the decorations it says
+		// now, the content lands where the kit has it. Said so, the request
+		// is the same however often it is made, as it may be for a report
+		// the manager sent before it had the last request.
 		host.placements--;
-		host.offsetX += x - host.spec.x;
-		host.offsetY += y - host.spec.y;
+		FrameExtents extents;
+		if (_ReadFrameExtents(host.xid, &extents)) {
+			host.offsetX = extents.left;
+			host.offsetY = extents.top;
+			if (host.gravity != kNorthWestGravity) {
+				host.gravity = kNorthWestGravity;
+				_WriteSizeHints(host);
+			}
+		} else {
+			host.offsetX += x - host.spec.x;
+			host.offsetY += y - host.spec.y;
+		}
 		_Place(host);
 		return;
 	}
