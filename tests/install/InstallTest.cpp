@@ -215,7 +215,7 @@ TEST_F(InstallTest, DesktopEntryIsValidAndNamesWhatIsInstalled)
 	EXPECT_EQ(keys["Name"], "Tavrel Settings");
 	EXPECT_TRUE(fs::exists(Installed("bin/" + keys["Exec"]))) << keys["Exec"];
 	EXPECT_EQ(keys["TryExec"], keys["Exec"]);
-	// SDL names the window's class after the executable.
+	// The x11 display names the window's class after the executable.
 	EXPECT_EQ(keys["StartupWMClass"], keys["Exec"]);
 	EXPECT_EQ(keys["Icon"], kDesktopId);
 	for (int size : kIconSizes)
