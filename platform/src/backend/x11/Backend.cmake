@@ -15,6 +15,7 @@ if(X11_XCB_FOUND AND TARGET be_display_core)
 			"${CMAKE_CURRENT_LIST_DIR}/StartupNotification.cpp"
 			"${CMAKE_CURRENT_LIST_DIR}/X11Atoms.cpp"
 			"${CMAKE_CURRENT_LIST_DIR}/X11Display.cpp"
+			"${CMAKE_CURRENT_LIST_DIR}/X11DisplayEvents.cpp"
 			"${CMAKE_CURRENT_LIST_DIR}/X11Image.cpp"
 			"${CMAKE_CURRENT_LIST_DIR}/X11Keyboard.cpp"
 			"${CMAKE_CURRENT_LIST_DIR}/X11Properties.cpp"

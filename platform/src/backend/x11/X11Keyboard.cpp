@@ -64,9 +64,10 @@ X11Keyboard::Start()
 	fEventBase = eventBase;
 
 	// A held key repeats as presses alone, so that a release is a release.
-	xcb_xkb_per_client_flags(fConnection, XCB_XKB_ID_USE_CORE_KBD,
-		XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
-		XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0);
+	// Its reply says only what was set.
+	xcb_discard_reply(fConnection, xcb_xkb_per_client_flags(fConnection,
+		XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+		XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0).sequence);
 
 	const uint16_t keyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
 	const uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES
