@@ -509,6 +509,25 @@ TEST_F(X11DisplayTest, PointerPressDragAndReleaseInScreenCoordinates)
 }
 
 
+TEST_F(X11DisplayTest, PressesInQuickSuccessionCountAsOneClickMore)
+{
+	ASSERT_NE(OpenShown(21, BRect(300, 300, 399, 399), "Clicks"), 0UL);
+	WaitUntilActive(21);
+	Xdotool({"mousemove", "350", "350", "click", "--repeat", "3", "--delay",
+		"50", "1"});
+	for (int32 expected = 1; expected <= 3; expected++) {
+		DisplayEvent down;
+		ASSERT_TRUE(fClient.WaitForKind(kPointerDown, &down));
+		EXPECT_EQ(down.clicks, expected);
+	}
+	// Away from the last press, a press starts again from one.
+	Xdotool({"mousemove", "380", "380", "click", "1"});
+	DisplayEvent down;
+	ASSERT_TRUE(fClient.WaitForKind(kPointerDown, &down));
+	EXPECT_EQ(down.clicks, 1);
+}
+
+
 TEST_F(X11DisplayTest, KeysCarryTheirBytesAndModifiers)
 {
 	struct KeyCase {
