@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 /*
  * The real panel under real window managers, Debian's openbox, icewm and
- * fluxbox, on a
- * private Xvfb: the window's content goes to the saved corner however many
- * times it starts (the screen's top-left corner too), a move by the user is
- * saved as the content's corner, a second start brings the panel forward
- * over another window by asking the manager as an application does, and a
- * window made larger than the panel by someone else shows the panel's
- * colour beyond it.
+ * fluxbox, on a private Xvfb: the window's content goes to the saved corner
+ * however many times it starts (the screen's top-left corner too), a move
+ * by the user is saved as the content's corner, a second start brings the
+ * panel forward over another window by asking the manager as an
+ * application does, and a window made larger than the panel by someone
+ * else shows the panel's colour beyond it; and on a server that shares no
+ * memory with the panel, its pixels arrive all the same.
  */
 #include <stdio.h>
 #include <string.h>
@@ -518,3 +518,53 @@ INSTANTIATE_TEST_SUITE_P(Managers, WindowManagerTest,
 	[](const testing::TestParamInfo<const char*>& info) {
 		return std::string(info.param);
 	});
+
+
+// The pixels go to the server in requests where it shares no memory with
+// the panel: it has no MIT-SHM at all, or it cannot attach the panel's
+// segment (the panel in an IPC name space of its own, as in some
+// containers); on the screen they are the same as the headless display's.
+TEST_F(DesktopFixture, PixelsArriveWithoutSharedMemoryToo)
+{
+	PanelLook look;
+	std::string why;
+	if (!ProbePanel(fSettingsPath, &look, &why))
+		GTEST_SKIP() << why;
+
+	const struct {
+		const char*					name;
+		std::vector<std::string>	server;
+		std::vector<std::string>	wrapper;
+	} kCases[] = {
+		{"a server without MIT-SHM", {"-extension", "MIT-SHM"}, {}},
+		{"a segment the server cannot attach", {}, {"unshare", "--ipc"}},
+	};
+	for (const auto& test : kCases) {
+		SCOPED_TRACE(test.name);
+		if (!test.wrapper.empty() && RunCommand({"unshare", "--ipc", "true"}) != 0)
+			continue;
+		XvfbServer server;
+		std::string error;
+		ASSERT_TRUE(server.Start(&error, "1024x768x24", test.server)) << error;
+		std::vector<std::string> command = test.wrapper;
+		command.push_back(kPanel);
+		Subprocess panel;
+		ASSERT_TRUE(panel.Start(command, {{"LIBBE_DISPLAY", "x11"}}));
+		unsigned long window = FindWindow("Tavrel Settings", 60000);
+		ASSERT_NE(window, 0UL) << "the panel ended with " << panel.Wait(0);
+
+		Display* display = XOpenDisplay(server.Display().c_str());
+		ASSERT_NE(display, nullptr);
+		Image shown;
+		bool same = WaitUntil([&] {
+			shown = WindowPixels(display, window, look.pixels.width,
+				look.pixels.height);
+			return shown.pixels == look.pixels.pixels;
+		}, 5000);
+		XCloseDisplay(display);
+		EXPECT_TRUE(same) << "the window does not show the panel's pixels";
+		panel.Signal(SIGTERM);
+		EXPECT_EQ(panel.Wait(10000), 0);
+	}
+	setenv("DISPLAY", fServer.Display().c_str(), 1);
+}

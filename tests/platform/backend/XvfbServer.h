@@ -36,14 +36,18 @@ public:
 
 	// Starts the server and sets DISPLAY for this process and its
 	// children. False, with a reason in *error, when it cannot start.
-	bool Start(std::string* error, const std::string& screen = "1024x768x24")
+	// extra: more of the server's options ("-extension", "MIT-SHM" ...).
+	bool Start(std::string* error, const std::string& screen = "1024x768x24",
+		const std::vector<std::string>& extra = {})
 	{
 		// The display number comes on the output pipe; the server's own
 		// chatter on standard error is of no interest.
 		Subprocess::Options options;
 		options.error = Subprocess::kNull;
-		if (!fServer.Start({"Xvfb", "-displayfd", "1", "-screen", "0",
-				screen, "-nolisten", "tcp", "-noreset"}, {}, options)) {
+		std::vector<std::string> command = {"Xvfb", "-displayfd", "1", "-screen",
+			"0", screen, "-nolisten", "tcp", "-noreset"};
+		command.insert(command.end(), extra.begin(), extra.end());
+		if (!fServer.Start(command, {}, options)) {
 			*error = std::string("Xvfb: ") + strerror(errno);
 			return false;
 		}
