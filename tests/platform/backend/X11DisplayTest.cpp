@@ -32,6 +32,7 @@
 #include <DisplayBackend.h>
 #include <Framebuffer.h>
 
+#include "DesktopSession.h"
 #include "StartupNotification.h"
 #include "X11Image.h"
 #include "XResources.h"
@@ -1157,4 +1158,64 @@ TEST(StartupNotificationTest, TimeAndRemoveMessageOfAnId)
 	// Exactly 20 bytes with the NUL.
 	ASSERT_EQ(pieces.size(), 1u);
 	EXPECT_EQ(pieces[0].bytes[19], '\0');
+}
+
+
+// Under a window manager the display's own requests are the manager's to
+// carry out, and what it says meanwhile is of the window before them.
+TEST(X11DisplayManagedTest, OwnMovesAreNoNewsAndTheUsersAre)
+{
+	std::string suiteDisplay = getenv("DISPLAY") != NULL ? getenv("DISPLAY") : "";
+	{
+		XvfbServer server;
+		std::string error;
+		if (!server.Start(&error))
+			GTEST_SKIP() << error;
+		DesktopTest::WindowManager manager;
+		if (!manager.Start(&error))
+			GTEST_SKIP() << error;
+
+		RecordingClient client;
+		status_t status = B_ERROR;
+		std::unique_ptr<DisplayBackend> backend
+			= create_x11_display_backend(client, &status);
+		ASSERT_NE(backend, nullptr) << status;
+		ASSERT_EQ(backend->Start(), B_OK);
+		ASSERT_EQ(backend->OpenWindow(1, BRect(100, 100, 199, 149), "Managed", 0),
+			B_OK);
+		Framebuffer pixels(100, 50);
+		pixels.Clear(Color(9, 9, 9));
+		backend->Present(1, pixels, pixels.Bounds(), kNoScene);
+		backend->ShowWindow(1, true);
+		unsigned long window = FindWindow("Managed");
+		ASSERT_NE(window, 0UL);
+		ASSERT_TRUE(WaitUntil([&] {
+			DesktopTest::Corner corner = DesktopTest::ContentCorner(window);
+			return corner.x == 100 && corner.y == 100;
+		})) << "not placed where asked";
+
+		// The kit's moves, one right after the other, as a drag by the
+		// keyboard makes them.
+		for (int32 step = 1; step <= 20; step++)
+			backend->MoveWindow(1, BPoint(100 + step * 7, 100 + step * 3));
+		ASSERT_TRUE(WaitUntil([&] {
+			DesktopTest::Corner corner = DesktopTest::ContentCorner(window);
+			return corner.x == 240 && corner.y == 160;
+		})) << "not where the kit moved it";
+		usleep(300000);
+		EXPECT_FALSE(client.WaitFor([](const DisplayEvent& event) {
+			return event.kind == kWindowMoved;
+		}, NULL, 200)) << "the kit's own move was reported";
+
+		// The user's move is reported where the content went.
+		Xdotool({"windowmove", std::to_string(window), "400", "300"});
+		DisplayEvent moved;
+		ASSERT_TRUE(client.WaitFor([](const DisplayEvent& event) {
+			return event.kind == kWindowMoved;
+		}, &moved));
+		DesktopTest::Corner corner = DesktopTest::ContentCorner(window);
+		EXPECT_EQ(moved.where, BPoint(corner.x, corner.y));
+		EXPECT_NE(corner.x, 240);
+	}
+	setenv("DISPLAY", suiteDisplay.c_str(), 1);
 }

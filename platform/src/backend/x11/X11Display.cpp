@@ -467,6 +467,8 @@ X11Display::_Map(host_window_id id, HostWindow& host)
 {
 	host.awaitingExtents = false;
 	host.placements = kPlacementCorrections;
+	host.movesAsked.clear();
+	host.cornerKnown = false;
 	_WriteSizeHints(host);
 	_Place(host);
 	if (!host.everShown && !fStartupID.empty()) {
@@ -492,9 +494,24 @@ X11Display::_Place(HostWindow& host)
 	uint32 values[] = {(uint32)(host.spec.x - host.offsetX),
 		(uint32)(host.spec.y - host.offsetY), (uint32)host.spec.width,
 		(uint32)host.spec.height};
-	host.configureSequence = xcb_configure_window(fConnection, host.xid,
+	_AskMove(host, xcb_configure_window(fConnection, host.xid,
 		XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
-			| XCB_CONFIG_WINDOW_HEIGHT, values).sequence;
+			| XCB_CONFIG_WINDOW_HEIGHT, values).sequence);
+}
+
+
+void
+X11Display::_AskMove(HostWindow& host, uint32 sequence)
+{
+	host.configureSequence = sequence;
+	if (!host.managed)
+		return;
+	// A manager that says nothing of some must not make the list grow
+	// for ever.
+	const size_t kMostMovesAsked = 64;
+	if (host.movesAsked.size() >= kMostMovesAsked)
+		host.movesAsked.erase(host.movesAsked.begin());
+	host.movesAsked.push_back({host.spec.x, host.spec.y});
 }
 
 
@@ -510,8 +527,8 @@ X11Display::_MoveHostWindow(host_window_id window, int32 x, int32 y)
 	if (!host->everShown)
 		return;
 	uint32 values[] = {(uint32)(x - host->offsetX), (uint32)(y - host->offsetY)};
-	host->configureSequence = xcb_configure_window(fConnection, host->xid,
-		XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values).sequence;
+	_AskMove(*host, xcb_configure_window(fConnection, host->xid,
+		XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values).sequence);
 }
 
 

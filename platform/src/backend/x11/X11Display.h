@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -123,6 +124,14 @@ private:
 				// The last move or resize asked of the server: what the
 				// server said before it is old news.
 				uint32			configureSequence = 0;
+				// Under a manager, which carries moves out in its own
+				// time: the corners asked for that it has not yet said it
+				// put the content at, oldest first, and the last corner it
+				// said, which it may say again before it gets to them.
+				std::vector<std::pair<int32, int32>> movesAsked;
+				bool			cornerKnown = false;
+				int32			cornerX = 0;
+				int32			cornerY = 0;
 				// Whether a frame has been confirmed on screen.
 				bool			presented = false;
 				bool			drawn = false;
@@ -168,6 +177,8 @@ private:
 									FrameExtents* extents);
 			void				_Map(host_window_id id, HostWindow& host);
 			void				_Place(HostWindow& host);
+			// Asks the server to put the content's corner at spec's.
+			void				_AskMove(HostWindow& host, uint32 sequence);
 			void				_WriteSizeHints(HostWindow& host);
 			void				_WriteTitle(HostWindow& host);
 			void				_Activate(HostWindow& host);

@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include <xcb/shm.h>
 
 #include <InterfaceDefs.h>
@@ -170,8 +172,31 @@ X11Display::_ContentMoved(host_window_id id, HostWindow& host, int32 x, int32 y,
 	}
 	if (x == host.spec.x && y == host.spec.y) {
 		host.placements = 0;
+		host.movesAsked.clear();
+		host.cornerKnown = true;
+		host.cornerX = x;
+		host.cornerY = y;
 		return;
 	}
+	// One of the corners asked for on the way to the last: the manager
+	// catches up.
+	auto asked = std::find(host.movesAsked.begin(), host.movesAsked.end(),
+		std::make_pair(x, y));
+	if (asked != host.movesAsked.end()) {
+		host.movesAsked.erase(host.movesAsked.begin(), asked + 1);
+		host.cornerKnown = true;
+		host.cornerX = x;
+		host.cornerY = y;
+		return;
+	}
+	// Said again before the manager got to what was asked since.
+	if (!host.movesAsked.empty() && host.cornerKnown && x == host.cornerX
+		&& y == host.cornerY) {
+		return;
+	}
+	host.cornerKnown = true;
+	host.cornerX = x;
+	host.cornerY = y;
 	if (host.placements > 0) {
 		// The manager's first placement, which missed: it did not say its
 		// decorations in time, or took the position another way than
@@ -195,6 +220,8 @@ X11Display::_ContentMoved(host_window_id id, HostWindow& host, int32 x, int32 y,
 		_Place(host);
 		return;
 	}
+	// The user's (or the manager's own idea): the window is there now.
+	host.movesAsked.clear();
 	host.spec.x = x;
 	host.spec.y = y;
 	DisplayEvent out;
