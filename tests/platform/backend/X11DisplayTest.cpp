@@ -458,6 +458,12 @@ TEST_F(X11DisplayTest, BadFramesAreRefused)
 	fBackend->SetWindowTitle(77, NULL);
 	fBackend->CloseWindow(77);
 	EXPECT_EQ(fBackend->OpenWindow(5, BRect(0, 0, 9, 9), NULL, 0), B_OK);
+	// Far beyond what the protocol's 16 bits hold: kept to its edge.
+	EXPECT_EQ(fBackend->OpenWindow(22, BRect(200000, -200000, 200009, -199990),
+		"Far", 0), B_OK);
+	fBackend->ShowWindow(22, true);
+	fBackend->MoveWindow(22, BPoint(-1e6, 1e6));
+	EXPECT_NE(OpenShown(23, BRect(10, 10, 19, 19), "Near"), 0UL);
 }
 
 

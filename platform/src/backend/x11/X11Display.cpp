@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -50,6 +51,14 @@ const uint32 kNormalState = 1;
 
 // _NET_ACTIVE_WINDOW's source: a request of the application itself.
 const uint32 kSourceApplication = 1;
+
+
+// A window's position as the protocol carries it, in 16 bits.
+uint32
+Coordinate(int32 value)
+{
+	return (uint32)(int32)std::clamp<int32>(value, INT16_MIN, INT16_MAX);
+}
 
 
 // The executable's name, as docks match a window to its menu entry by
@@ -345,7 +354,8 @@ X11Display::_OpenHostWindow(host_window_id window, const WindowSpec& spec)
 	host.xid = xcb_generate_id(fConnection);
 	uint32 values[] = {XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_NORTH_WEST,
 		kEventMask, fColormap};
-	xcb_create_window(fConnection, 24, host.xid, fRoot, spec.x, spec.y,
+	xcb_create_window(fConnection, 24, host.xid, fRoot,
+		(int16_t)Coordinate(spec.x), (int16_t)Coordinate(spec.y),
 		spec.width, spec.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, fVisual,
 		XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY
 			| XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
@@ -491,8 +501,8 @@ X11Display::_Map(host_window_id id, HostWindow& host)
 void
 X11Display::_Place(HostWindow& host)
 {
-	uint32 values[] = {(uint32)(host.spec.x - host.offsetX),
-		(uint32)(host.spec.y - host.offsetY), (uint32)host.spec.width,
+	uint32 values[] = {Coordinate(host.spec.x - host.offsetX),
+		Coordinate(host.spec.y - host.offsetY), (uint32)host.spec.width,
 		(uint32)host.spec.height};
 	_AskMove(host, xcb_configure_window(fConnection, host.xid,
 		XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
@@ -526,7 +536,7 @@ X11Display::_MoveHostWindow(host_window_id window, int32 x, int32 y)
 	// Before the first map the position is the hints', written then.
 	if (!host->everShown)
 		return;
-	uint32 values[] = {(uint32)(x - host->offsetX), (uint32)(y - host->offsetY)};
+	uint32 values[] = {Coordinate(x - host->offsetX), Coordinate(y - host->offsetY)};
 	_AskMove(*host, xcb_configure_window(fConnection, host->xid,
 		XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values).sequence);
 }
