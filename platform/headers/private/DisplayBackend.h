@@ -79,6 +79,54 @@ struct DisplayEvent {
 };
 
 
+// A rectangle of whole device pixels.
+struct DecorationArea {
+	int32			x = 0;
+	int32			y = 0;
+	int32			width = 0;
+	int32			height = 0;
+
+	bool			Contains(int32 px, int32 py) const
+						{ return px >= x && py >= y && px < x + width
+							&& py < y + height; }
+};
+
+
+// The frame the platform draws around a window (its border, and the tab
+// with the title and the close box), for a host that leaves decorations
+// to its clients (a Wayland compositor without server-side ones). The
+// backend asks for it; the kit lays it out and draws it, in its own look
+// and fonts.
+struct DecorationRequest {
+	host_window_id	window = kNoHostWindow;
+	const char*		title = "";
+	bool			active = false;
+	bool			closable = true;
+	// The close box is held down by the pointer.
+	bool			closePressed = false;
+	int32			scale = 1;
+	// The window's own pixels.
+	int32			contentWidth = 0;
+	int32			contentHeight = 0;
+};
+
+
+// Where everything lies in a decorated window, whose left-top is (0, 0),
+// in device pixels. A tab wider than the window sticks out beyond it; what
+// neither the frame nor the tab covers is transparent.
+struct DecorationLayout {
+	int32			width = 0;
+	int32			height = 0;
+	// The border's outer edge, and the window's own pixels inside it.
+	DecorationArea	frame;
+	DecorationArea	content;
+	// Dragging the tab or the border moves the window.
+	DecorationArea	tab;
+	// Empty for a window that cannot be closed.
+	DecorationArea	closeBox;
+};
+
+
 // What the kit offers its backend. Every function may be called from any
 // thread, except from inside a window's own thread.
 class DisplayClient {
@@ -93,6 +141,28 @@ public:
 	// left to show its windows on. line says so, "libbe: ...", for the
 	// kit to print. Called once, from the backend's thread.
 	virtual	void				DisplayLost(const char* /*line*/) {}
+
+	// The decoration of a window, for a backend that draws its own: false
+	// when the window has none (a look without a border). DrawDecoration()
+	// fills pixels, layout.width x layout.height of them row after row
+	// (0xAARRGGBB, alpha premultiplied), all but the content area, which
+	// stays the backend's. Both are called from the backend's thread and
+	// never touch the window itself.
+	virtual	bool				LayOutDecoration(
+									const DecorationRequest& /*request*/,
+									DecorationLayout* /*layout*/)
+									{ return false; }
+	virtual	void				DrawDecoration(
+									const DecorationRequest& /*request*/,
+									const DecorationLayout& /*layout*/,
+									uint32* /*pixels*/) {}
+
+	// The name of the application's desktop entry (its file name without
+	// ".desktop"), which desktops find the application's name and icon
+	// by: com.vorlix.TavrelSettings for the signature
+	// application/x-vnd.Vorlix-TavrelSettings. Valid for the life of the
+	// process.
+	virtual	const char*			DesktopEntryName() { return ""; }
 
 protected:
 								~DisplayClient() = default;

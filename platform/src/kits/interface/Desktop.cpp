@@ -4,6 +4,7 @@
  */
 #include "Desktop.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,13 +22,16 @@
 #include <OS.h>
 #include <Window.h>
 
+#include <AppFile.h>
 #include <AppIcon.h>
+#include <DesktopEntry.h>
 #include <DisplayModule.h>
 #include <DisplayScale.h>
 #include <LooperPrivate.h>
 #include <ThreadPrivate.h>
 
 #include "DisplayFailures.h"
+#include "WindowDecoration.h"
 
 
 namespace BPrivate {
@@ -659,6 +663,60 @@ Desktop::GetFrontWindowFrame(BRect* frame)
 		return B_ENTRY_NOT_FOUND;
 	*frame = entry->frame;
 	return B_OK;
+}
+
+
+// #pragma mark - Decorations
+
+
+int32
+Desktop::_LookOf(host_window_id id)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	WindowEntry* entry = _EntryFor(id);
+	// A window's look is set as it is made, once; the entry goes before the
+	// window does.
+	return entry != NULL ? entry->window->Look() : B_TITLED_WINDOW_LOOK;
+}
+
+
+bool
+Desktop::LayOutDecoration(const DecorationRequest& request,
+	DecorationLayout* layout)
+{
+	if (layout == NULL)
+		return false;
+	return WindowDecoration::LayOut(request, _LookOf(request.window), layout);
+}
+
+
+void
+Desktop::DrawDecoration(const DecorationRequest& request,
+	const DecorationLayout& layout, uint32* pixels)
+{
+	WindowDecoration::Draw(request, _LookOf(request.window), layout, pixels);
+}
+
+
+const char*
+Desktop::DesktopEntryName()
+{
+	static const std::string sName = [] {
+		char signature[B_MIME_TYPE_LENGTH] = {};
+		const AppFile& file = AppFile::Running();
+		bool hasSignature = file.InitCheck() == B_OK
+			&& file.Info().GetSignature(signature) == B_OK;
+		char path[PATH_MAX];
+		ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+		std::string executable;
+		if (length > 0) {
+			path[length] = '\0';
+			const char* slash = strrchr(path, '/');
+			executable = slash != NULL ? slash + 1 : path;
+		}
+		return desktop_entry_name(hasSignature ? signature : NULL, executable);
+	}();
+	return sName.c_str();
 }
 
 

@@ -84,6 +84,17 @@ public:
 	// The same for the kit's own drivers (the test driver, the driver
 	// queries), whose positions are already in units.
 			void				DispatchDriverEvent(const DisplayEvent& event);
+	// The platform's frame around a window (WindowDecoration), by the
+	// window's look.
+	virtual	bool				LayOutDecoration(
+									const DecorationRequest& request,
+									DecorationLayout* layout);
+	virtual	void				DrawDecoration(
+									const DecorationRequest& request,
+									const DecorationLayout& layout,
+									uint32* pixels);
+	// From the application's signature (desktop_entry_name()).
+	virtual	const char*			DesktopEntryName();
 
 private:
 			void				_Activate(BWindow* window,
@@ -102,6 +113,7 @@ private:
 								~Desktop() = default;
 
 			void				_OpenBackend();
+			int32				_LookOf(host_window_id id);
 	static	void				_ExitForLostDisplay();
 			void				_Dispatch(const DisplayEvent& event,
 									bool devicePixels);
