@@ -28,8 +28,8 @@ class AppIdentity {
 public:
 	// Called on the identity's own thread with B_SILENT_RELAUNCH each time
 	// another start of the application gave way to this one, with the
-	// startup notification id that start was given (its
-	// DESKTOP_STARTUP_ID, which says when the user asked for it), or empty.
+	// token its launcher gave it (launch_token(), which says that and when
+	// the user asked for it), or empty.
 	typedef std::function<void(uint32 what, const std::string& startupID)>
 		RelaunchHandler;
 
@@ -68,7 +68,7 @@ private:
 	  launch mode asks for one, for as long as it lives, and passes
 	  relaunch requests to \a handler.
 	- B_ALREADY_RUNNING: another process holds the lock and has been sent
-	  B_SILENT_RELAUNCH, with this process's DESKTOP_STARTUP_ID; this one
+	  B_SILENT_RELAUNCH, with this process's launch_token(); this one
 	  must end (exit status 0) before it opens any window. \a identity is
 	  left empty.
 	A signature that differs from "BEOS:APP_SIG" costs one line on stderr
@@ -83,6 +83,12 @@ status_t check_app_identity(const char* signature,
 status_t check_app_identity_of(const char* executable, const char* signature,
 	AppIdentity::RelaunchHandler handler, std::unique_ptr<AppIdentity>& identity,
 	FILE* diagnostics);
+
+/*!	The token the launcher started this process with, which a window
+	brings forward with (an X11 startup id, a Wayland activation token):
+	XDG_ACTIVATION_TOKEN, else DESKTOP_STARTUP_ID; NULL when neither is set.
+*/
+const char* launch_token();
 
 /*!	What one datagram of \a size bytes to the launch lock asks of the
 	running instance: B_SILENT_RELAUNCH, or 0 for nothing. \a cut says the

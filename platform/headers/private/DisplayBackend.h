@@ -216,8 +216,9 @@ public:
 									const char* title) = 0;
 	virtual	void				ActivateWindow(host_window_id window) = 0;
 	// The same for a start of the application that the user asked for and
-	// that gave way to this one; startupID is that start's startup
-	// notification id (DESKTOP_STARTUP_ID), which says when the user asked.
+	// that gave way to this one; startupID is the token its launcher gave
+	// it (an X11 startup notification id, a Wayland activation token),
+	// which says that and when the user asked.
 	virtual	void				ActivateWindowForLaunch(host_window_id window,
 									const char* /*startupID*/)
 									{ ActivateWindow(window); }

@@ -123,15 +123,59 @@ server_title_fits(const DecorationLayout& layout, int32 scale)
 }
 
 
+std::vector<DecorationArea>
+frame_areas(const FrameShape& shape)
+{
+	std::vector<DecorationArea> areas;
+	if (!shape.decorated)
+		return areas;
+	const DecorationArea& content = shape.layout.content;
+	int32 right = content.x + content.width;
+	int32 bottom = content.y + content.height;
+	DecorationArea all[] = {
+		{0, 0, shape.width, content.y},
+		{0, content.y, content.x, content.height},
+		{right, content.y, shape.width - right, content.height},
+		{0, bottom, shape.width, shape.height - bottom},
+	};
+	for (const DecorationArea& area : all) {
+		if (area.width > 0 && area.height > 0)
+			areas.push_back(area);
+	}
+	return areas;
+}
+
+
+void
+keep_decoration(const uint32* buffer, const FrameShape& shape,
+	std::vector<uint32>* decoration)
+{
+	decoration->clear();
+	for (const DecorationArea& area : frame_areas(shape)) {
+		for (int32 y = area.y; y < area.y + area.height; y++) {
+			const uint32* row = buffer + (size_t)y * shape.width + area.x;
+			decoration->insert(decoration->end(), row, row + area.width);
+		}
+	}
+}
+
+
 void
 compose_frame(uint32* target, const FrameShape& shape,
-	const uint32* decoration, const StagedPixels& pixels)
+	const std::vector<uint32>* decoration, const StagedPixels& pixels)
 {
-	size_t count = (size_t)shape.width * shape.height;
-	if (shape.decorated && decoration != NULL)
-		memcpy(target, decoration, count * 4);
-	else if (shape.decorated)
-		memset(target, 0, count * 4);
+	if (decoration != NULL) {
+		size_t next = 0;
+		for (const DecorationArea& area : frame_areas(shape)) {
+			for (int32 y = area.y; y < area.y + area.height; y++) {
+				if (next + area.width > decoration->size())
+					break;
+				memcpy(target + (size_t)y * shape.width + area.x,
+					decoration->data() + next, (size_t)area.width * 4);
+				next += area.width;
+			}
+		}
+	}
 
 	const DecorationArea& content = shape.layout.content;
 	int32 columns = pixels.bits != NULL ? std::min(pixels.width, content.width)

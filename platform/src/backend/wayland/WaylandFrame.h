@@ -60,13 +60,25 @@ bool		frame_layout_is_sound(const DecorationLayout& layout,
 // it one.
 bool		server_title_fits(const DecorationLayout& layout, int32 scale);
 
-// Fills target, shape.width x shape.height pixels, whole: the decoration's
-// pixels (shape.width x shape.height of them, NULL when undecorated), and
-// the window's own at the content area, where pixels beyond what the kit
-// has drawn show its background. The content is made opaque, as the
-// decorated buffer's format keeps alpha.
+// The parts of a decorated buffer around the content, which hold the
+// decoration: the rows above the content and below it, and the columns
+// left and right of it; none undecorated.
+std::vector<DecorationArea> frame_areas(const FrameShape& shape);
+
+// Keeps the decoration of buffer (shape.width x shape.height pixels), the
+// pixels of frame_areas() one after another, so that it can be put into
+// other buffers without the whole window's worth of memory.
+void		keep_decoration(const uint32* buffer, const FrameShape& shape,
+				std::vector<uint32>* decoration);
+
+// Fills target, shape.width x shape.height pixels: the decoration kept
+// from another buffer (NULL: target holds it already, or there is none),
+// and the window's own pixels at the content area, where pixels beyond
+// what the kit has drawn show its background. The content is made opaque,
+// as the decorated buffer's format keeps alpha.
 void		compose_frame(uint32* target, const FrameShape& shape,
-				const uint32* decoration, const StagedPixels& pixels);
+				const std::vector<uint32>* decoration,
+				const StagedPixels& pixels);
 
 // The rectangle of target that changed: pixels.dirty at the content, or
 // all of it.

@@ -12,6 +12,16 @@
 namespace BPrivate {
 
 
+namespace {
+
+
+// Screens are scaled by 1 to 4 today; far beyond is a compositor's error.
+const int32 kMaxOutputScale = 16;
+
+
+}	// namespace
+
+
 int32
 wayland_display_scale(const std::vector<WaylandOutput>& outputs,
 	uint32 compositorVersion, bool hasViewporter, int32 setting)
@@ -32,16 +42,18 @@ wayland_screen_frame(const std::vector<WaylandOutput>& outputs, int32 scale,
 	BRect fallback)
 {
 	for (const WaylandOutput& output : outputs) {
-		if (output.width <= 0 || output.height <= 0)
+		// An output of no size, or of a scale no screen has, is no screen.
+		if (output.width <= 0 || output.height <= 0 || output.scale < 1
+			|| output.scale > kMaxOutputScale) {
 			continue;
+		}
 		// The odd transforms turn the output by 90 or 270 degrees.
 		bool turned = (output.transform & 1) != 0;
 		int32 width = turned ? output.height : output.width;
 		int32 height = turned ? output.width : output.height;
 		// Kept far inside what a frame's floats hold exactly.
-		int32 outputScale = std::clamp(output.scale, 1, 64);
-		int64 logicalWidth = std::min<int64>(width / outputScale, 1 << 20);
-		int64 logicalHeight = std::min<int64>(height / outputScale, 1 << 20);
+		int64 logicalWidth = std::min<int64>(width / output.scale, 1 << 20);
+		int64 logicalHeight = std::min<int64>(height / output.scale, 1 << 20);
 		if (logicalWidth <= 0 || logicalHeight <= 0)
 			continue;
 		return BRect(0, 0, logicalWidth * scale - 1, logicalHeight * scale - 1);

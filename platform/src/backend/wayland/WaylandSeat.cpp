@@ -7,6 +7,7 @@
 #include <linux/input-event-codes.h>
 #include <math.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -104,6 +105,10 @@ WaylandSeat::WaylandSeat(wl_seat* seat, Owner& owner, WaylandCursor& cursor,
 	fPressPart(kPartNone),
 	fKeyboard(NULL),
 	fKeyWindow(kNoHostWindow),
+	fKeymapFD(-1),
+	fKeymapFormat(0),
+	fKeymapSize(0),
+	fModifierMask{},
 	fRepeatKey(0),
 	fRepeatTimer(0)
 {
@@ -117,6 +122,8 @@ WaylandSeat::~WaylandSeat()
 	// The seat itself is the connection's, which destroys it at once.
 	_ReleasePointer();
 	_ReleaseKeyboard();
+	if (fKeymapFD >= 0)
+		close(fKeymapFD);
 }
 
 
@@ -415,10 +422,31 @@ WaylandSeat::_KeyboardKeymap(void* data, wl_keyboard* /*keyboard*/,
 {
 	WaylandSeat* seat = (WaylandSeat*)data;
 	seat->_StopRepeat();
-	// A keymap that cannot be read leaves the keyboard without one, whose
-	// keys make no events, rather than with one that no longer holds.
-	seat->fXkb.SetKeymap(wayland_read_keymap(seat->fXkb.Context(), format, fd,
-		size));
+	// The old one no longer holds, whether or not the new one can be read.
+	seat->fXkb.SetKeymap(NULL);
+	if (seat->fKeymapFD >= 0)
+		close(seat->fKeymapFD);
+	seat->fKeymapFD = fd;
+	seat->fKeymapFormat = format;
+	seat->fKeymapSize = size;
+	uint32* mask = seat->fModifierMask;
+	if ((mask[0] | mask[1] | mask[2]) != 0)
+		seat->_LoadKeymap();
+}
+
+
+void
+WaylandSeat::_LoadKeymap()
+{
+	if (fKeymapFD < 0)
+		return;
+	// One that cannot be read leaves the keyboard without a keymap, whose
+	// keys make no events.
+	fXkb.SetKeymap(wayland_read_keymap(fXkb.Context(), fKeymapFormat,
+		fKeymapFD, fKeymapSize));
+	fKeymapFD = -1;
+	fXkb.UpdateMask(fModifierMask[0], fModifierMask[1], fModifierMask[2],
+		fModifierMask[3]);
 }
 
 
@@ -462,6 +490,7 @@ WaylandSeat::_Key(uint32 serial, uint32 key, bool pressed)
 {
 	if (key > 0xffff)
 		return;
+	_LoadKeymap();
 	uint32 keycode = key + kXkbKeycodeOffset;
 	if (pressed) {
 		fLastInputSerial = serial;
@@ -517,7 +546,15 @@ WaylandSeat::_KeyboardModifiers(void* data, wl_keyboard* /*keyboard*/,
 	uint32_t /*serial*/, uint32_t depressed, uint32_t latched, uint32_t locked,
 	uint32_t group)
 {
-	((WaylandSeat*)data)->fXkb.UpdateMask(depressed, latched, locked, group);
+	WaylandSeat* seat = (WaylandSeat*)data;
+	seat->fModifierMask[0] = depressed;
+	seat->fModifierMask[1] = latched;
+	seat->fModifierMask[2] = locked;
+	seat->fModifierMask[3] = group;
+	// Held or locked modifiers count for the pointer's events too.
+	if ((depressed | latched | locked) != 0)
+		seat->_LoadKeymap();
+	seat->fXkb.UpdateMask(depressed, latched, locked, group);
 }
 
 

@@ -12,8 +12,11 @@
  *
  * The keyboard: the compositor's keymap and modifier state, read by
  * xkbcommon (XkbKeyboard), and the keys of the window that has the
- * keyboard. A Wayland client repeats held keys itself, as often and as
- * soon as the compositor says (repeat_info), on the display loop's timers.
+ * keyboard. The keymap is compiled when first needed, for a key or for
+ * modifiers held, not as the compositor sends it: a window's first frame
+ * has no use for it, and compiling costs half a megabyte of memory. A
+ * Wayland client repeats held keys itself, as often and as soon as the
+ * compositor says (repeat_info), on the display loop's timers.
  *
  * The display's thread only.
  */
@@ -99,6 +102,8 @@ private:
 			void				_DispatchPointer(int32 kind,
 									WaylandWindow* window, int32 clicks = 1);
 			void				_Key(uint32 serial, uint32 key, bool pressed);
+			// Compiles the keymap the compositor sent, if it has not been.
+			void				_LoadKeymap();
 			void				_Repeat();
 			void				_StopRepeat();
 
@@ -175,6 +180,13 @@ private:
 			wl_keyboard*		fKeyboard;
 			host_window_id		fKeyWindow;
 			XkbKeyboard			fXkb;
+			// The keymap as the compositor sent it, until it is needed;
+			// -1 once read.
+			int					fKeymapFD;
+			uint32				fKeymapFormat;
+			uint32				fKeymapSize;
+			// The modifier state the compositor reported last.
+			uint32				fModifierMask[4];
 			KeyRepeat			fRepeat;
 			uint32				fRepeatKey;
 			DisplayLoop::timer_token fRepeatTimer;

@@ -290,10 +290,8 @@ WaylandWindow::_TellSize()
 
 
 void
-WaylandWindow::_DrawDecoration()
+WaylandWindow::_DrawDecoration(uint32* target)
 {
-	if (!fShape.decorated || fDecorationDrawn)
-		return;
 	DecorationRequest request;
 	request.window = fID;
 	request.title = fSpec.title.c_str();
@@ -303,9 +301,8 @@ WaylandWindow::_DrawDecoration()
 	request.scale = fScale;
 	request.contentWidth = fSpec.width;
 	request.contentHeight = fSpec.height;
-	fDecorationPixels.assign((size_t)fShape.width * fShape.height, 0);
-	fOwner.Client().DrawDecoration(request, fShape.layout,
-		fDecorationPixels.data());
+	fOwner.Client().DrawDecoration(request, fShape.layout, target);
+	keep_decoration(target, fShape, &fDecorationPixels);
 	fDecorationDrawn = true;
 }
 
@@ -340,9 +337,14 @@ WaylandWindow::_Commit(const StagedPixels& pixels)
 		// pixels back (_BufferReleased()).
 		return;
 	}
-	_DrawDecoration();
-	compose_frame(target, fShape, fDecorationPixels.empty() ? NULL
-		: fDecorationPixels.data(), pixels);
+	if (fShape.decorated && !fDecorationDrawn) {
+		// Straight into the buffer, and kept from there for the next ones.
+		_DrawDecoration(target);
+		compose_frame(target, fShape, NULL, pixels);
+	} else {
+		compose_frame(target, fShape, fShape.decorated ? &fDecorationPixels
+			: NULL, pixels);
+	}
 
 	wl_surface_attach(fSurface, fBuffers.Take(), 0, 0);
 	if (fConnection.CompositorVersion()

@@ -134,7 +134,9 @@ private:
 			void				_Shape();
 			void				_LayOut();
 			void				_TellSize();
-			void				_DrawDecoration();
+			// The kit draws it into target, a buffer of the window's
+			// shape, and the window keeps it from there.
+			void				_DrawDecoration(uint32* target);
 			void				_Commit(const StagedPixels& pixels);
 			void				_RequestToken();
 
@@ -196,6 +198,7 @@ private:
 			// The logical size and limits last told to the compositor.
 			int32				fToldWidth;
 			int32				fToldHeight;
+			// As frame_areas() has them.
 			std::vector<uint32>	fDecorationPixels;
 			bool				fDecorationDrawn;
 

@@ -202,6 +202,21 @@ AppIdentity::_Receive()
 // #pragma mark -
 
 
+const char*
+launch_token()
+{
+	// Launchers differ in where they put it: Plasma's in
+	// XDG_ACTIVATION_TOKEN, GNOME Shell's before GLib 2.76 and every X11
+	// launcher's in DESKTOP_STARTUP_ID; later GLib sets both alike.
+	for (const char* variable : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+		const char* token = getenv(variable);
+		if (token != NULL && token[0] != '\0')
+			return token;
+	}
+	return NULL;
+}
+
+
 uint32
 read_relaunch_request(const void* datagram, size_t size, bool cut,
 	std::string* startupID)
@@ -313,12 +328,12 @@ check_app_identity_of(const char* executable, const char* signature,
 			error = errno;
 			break;
 		}
-		// The startup id goes along: it says when the user asked, which
-		// the running one needs to come forward under a window manager
-		// that keeps windows from stealing the focus.
+		// The launcher's token goes along: it says that the user asked,
+		// and when, which the running one needs to come forward where the
+		// desktop keeps windows from stealing the focus.
 		int32 code = B_SILENT_RELAUNCH;
 		std::string request((const char*)&code, sizeof(code));
-		const char* startupID = getenv("DESKTOP_STARTUP_ID");
+		const char* startupID = launch_token();
 		if (startupID != NULL && strlen(startupID) <= kMaxStartupID)
 			request += startupID;
 		setsockopt(sender.Get(), SOL_SOCKET, SO_SNDTIMEO, &kRelaunchWait,

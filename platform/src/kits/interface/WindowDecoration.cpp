@@ -151,12 +151,39 @@ WindowDecoration::Draw(const DecorationRequest& request, int32 look,
 	if (pixels == NULL || layout.width <= 0 || layout.height <= 0)
 		return;
 
-	// Transparent where neither the frame nor the tab is.
-	Framebuffer target;
-	if (target.SetSize(layout.width, layout.height, {0, 0, 0, 0}) != B_OK)
-		return;
-	target.SetScale(scale);
-	Painter painter(target);
+	// Drawn in the four bands around the content, each in memory of its
+	// own: a window's worth for a frame a few units wide would be mostly
+	// waste.
+	const DecorationArea& content = layout.content;
+	int32 right = content.x + content.width;
+	int32 bottom = content.y + content.height;
+	DecorationArea bands[] = {
+		{0, 0, layout.width, content.y},
+		{0, content.y, content.x, content.height},
+		{right, content.y, layout.width - right, content.height},
+		{0, bottom, layout.width, layout.height - bottom},
+	};
+	for (const DecorationArea& band : bands) {
+		if (band.width <= 0 || band.height <= 0)
+			continue;
+		// Transparent where neither the frame nor the tab is.
+		Framebuffer target;
+		if (target.SetSize(band.width, band.height, {0, 0, 0, 0}) != B_OK)
+			return;
+		target.SetScale(scale);
+		Painter painter(target);
+		painter.SetOrigin(BPoint(-band.x / scale, -band.y / scale));
+		_DrawFrame(painter, request, look, layout);
+		_CopyOut(target, band, layout.width, pixels);
+	}
+}
+
+
+void
+WindowDecoration::_DrawFrame(Painter& painter, const DecorationRequest& request,
+	int32 look, const DecorationLayout& layout)
+{
+	int32 scale = std::clamp<int32>(request.scale, 1, 3);
 	painter.SetAlphaBlending(false);
 
 	// The border, in the panel's grey: an outline, a raised edge, and a
@@ -176,59 +203,60 @@ WindowDecoration::Draw(const DecorationRequest& request, int32 look,
 		ControlLook::Tint(base, B_DARKEN_2_TINT),
 		ControlLook::Tint(base, B_LIGHTEN_1_TINT));
 
-	if (layout.tab.width > 0 && HasTab(look)) {
-		rgb_color color = request.active ? ui_color(B_WINDOW_TAB_COLOR)
-			: kInactiveTabColor;
-		BRect tab(0, 0, layout.tab.width / scale - 1,
-			layout.tab.height / scale - 1);
-		painter.SetHighColor(color);
-		painter.FillRect(tab);
-		// Outlined on three sides; its foot stands on the border.
+	if (layout.tab.width <= 0 || !HasTab(look))
+		return;
+	rgb_color color = request.active ? ui_color(B_WINDOW_TAB_COLOR)
+		: kInactiveTabColor;
+	BRect tab(0, 0, layout.tab.width / scale - 1, layout.tab.height / scale - 1);
+	painter.SetHighColor(color);
+	painter.FillRect(tab);
+	// Outlined on three sides; its foot stands on the border.
+	painter.SetHighColor(ControlLook::Tint(color, B_DARKEN_3_TINT));
+	painter.StrokeLine(tab.LeftBottom(), tab.LeftTop());
+	painter.StrokeLine(tab.LeftTop(), tab.RightTop());
+	painter.StrokeLine(tab.RightTop(), tab.RightBottom());
+	painter.SetHighColor(ControlLook::Tint(color, B_LIGHTEN_2_TINT));
+	painter.StrokeLine(BPoint(1, tab.bottom), BPoint(1, 1));
+	painter.StrokeLine(BPoint(1, 1), BPoint(tab.right - 1, 1));
+	painter.SetHighColor(ControlLook::Tint(color, B_DARKEN_2_TINT));
+	painter.StrokeLine(BPoint(tab.right - 1, 2), BPoint(tab.right - 1, tab.bottom));
+
+	if (layout.closeBox.width > 0) {
+		BRect box(layout.closeBox.x / scale, layout.closeBox.y / scale,
+			(layout.closeBox.x + layout.closeBox.width) / scale - 1,
+			(layout.closeBox.y + layout.closeBox.height) / scale - 1);
+		bool pressed = request.closePressed;
+		painter.SetHighColor(ControlLook::Tint(color,
+			pressed ? B_DARKEN_1_TINT : B_LIGHTEN_1_TINT));
+		painter.FillRect(box.InsetByCopy(1, 1));
 		painter.SetHighColor(ControlLook::Tint(color, B_DARKEN_3_TINT));
-		painter.StrokeLine(tab.LeftBottom(), tab.LeftTop());
-		painter.StrokeLine(tab.LeftTop(), tab.RightTop());
-		painter.StrokeLine(tab.RightTop(), tab.RightBottom());
-		painter.SetHighColor(ControlLook::Tint(color, B_LIGHTEN_2_TINT));
-		painter.StrokeLine(BPoint(1, tab.bottom), BPoint(1, 1));
-		painter.StrokeLine(BPoint(1, 1), BPoint(tab.right - 1, 1));
-		painter.SetHighColor(ControlLook::Tint(color, B_DARKEN_2_TINT));
-		painter.StrokeLine(BPoint(tab.right - 1, 2),
-			BPoint(tab.right - 1, tab.bottom));
-
-		if (layout.closeBox.width > 0) {
-			BRect box(layout.closeBox.x / scale, layout.closeBox.y / scale,
-				(layout.closeBox.x + layout.closeBox.width) / scale - 1,
-				(layout.closeBox.y + layout.closeBox.height) / scale - 1);
-			bool pressed = request.closePressed;
-			painter.SetHighColor(ControlLook::Tint(color,
-				pressed ? B_DARKEN_1_TINT : B_LIGHTEN_1_TINT));
-			painter.FillRect(box.InsetByCopy(1, 1));
-			painter.SetHighColor(ControlLook::Tint(color, B_DARKEN_3_TINT));
-			painter.StrokeRect(box);
-			rgb_color light = ControlLook::Tint(color, B_LIGHTEN_MAX_TINT);
-			rgb_color dark = ControlLook::Tint(color, B_DARKEN_2_TINT);
-			StrokeBevel(painter, box.InsetByCopy(1, 1), pressed ? dark : light,
-				pressed ? light : dark);
-		}
-
-		TabMetrics metrics = MeasureTab(request);
-		painter.SetHighColor(request.active ? kTitleColor : kInactiveTitleColor);
-		painter.SetClipRect(tab.InsetByCopy(1, 1));
-		painter.DrawString(request.title != NULL ? request.title : "",
-			BPoint(metrics.titleLeft, metrics.baseline), *be_bold_font);
-		painter.ResetClipRect();
+		painter.StrokeRect(box);
+		rgb_color light = ControlLook::Tint(color, B_LIGHTEN_MAX_TINT);
+		rgb_color dark = ControlLook::Tint(color, B_DARKEN_2_TINT);
+		StrokeBevel(painter, box.InsetByCopy(1, 1), pressed ? dark : light,
+			pressed ? light : dark);
 	}
 
-	// Premultiplied, as compositors take it: each pixel here is opaque or
-	// transparent, but text's edges may not be.
-	const uint32* bits = target.Bits();
-	const DecorationArea& content = layout.content;
-	for (int32 y = 0; y < layout.height; y++) {
-		bool contentRow = y >= content.y && y < content.y + content.height;
-		for (int32 x = 0; x < layout.width; x++) {
-			if (contentRow && x >= content.x && x < content.x + content.width)
-				continue;
-			uint32 pixel = bits[(size_t)y * layout.width + x];
+	TabMetrics metrics = MeasureTab(request);
+	painter.SetHighColor(request.active ? kTitleColor : kInactiveTitleColor);
+	painter.ConstrainClipRect(tab.InsetByCopy(1, 1));
+	painter.DrawString(request.title != NULL ? request.title : "",
+		BPoint(metrics.titleLeft, metrics.baseline), *be_bold_font);
+}
+
+
+void
+WindowDecoration::_CopyOut(const Framebuffer& band, const DecorationArea& area,
+	int32 width, uint32* pixels)
+{
+	// Premultiplied, as compositors take it: the frame and the tab are
+	// opaque, but the title's edges may not be.
+	const uint32* bits = band.Bits();
+	for (int32 y = 0; y < area.height; y++) {
+		uint32* target = pixels + (size_t)(area.y + y) * width + area.x;
+		const uint32* source = bits + (size_t)y * area.width;
+		for (int32 x = 0; x < area.width; x++) {
+			uint32 pixel = source[x];
 			uint32 alpha = pixel >> 24;
 			if (alpha != 0xff) {
 				uint32 red = ((pixel >> 16) & 0xff) * alpha / 255;
@@ -236,7 +264,7 @@ WindowDecoration::Draw(const DecorationRequest& request, int32 look,
 				uint32 blue = (pixel & 0xff) * alpha / 255;
 				pixel = alpha << 24 | red << 16 | green << 8 | blue;
 			}
-			pixels[(size_t)y * layout.width + x] = pixel;
+			target[x] = pixel;
 		}
 	}
 }

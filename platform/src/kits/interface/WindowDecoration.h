@@ -21,9 +21,13 @@
 namespace BPrivate {
 
 
+class Framebuffer;
+class Painter;
+
+
 class WindowDecoration {
 public:
-	static	const int32			kBorderWidth = 5;
+	static	constexpr int32		kBorderWidth = 5;
 
 	// Where the frame of a window of look puts everything, in device
 	// pixels; false for a look without any (B_NO_BORDER_WINDOW_LOOK) or a
@@ -33,6 +37,16 @@ public:
 	// The frame's pixels, as DisplayClient::DrawDecoration() says.
 	static	void				Draw(const DecorationRequest& request,
 									int32 look, const DecorationLayout& layout,
+									uint32* pixels);
+
+private:
+	// All of the frame, of which the painter's framebuffer holds a part.
+	static	void				_DrawFrame(Painter& painter,
+									const DecorationRequest& request,
+									int32 look,
+									const DecorationLayout& layout);
+	static	void				_CopyOut(const Framebuffer& band,
+									const DecorationArea& area, int32 width,
 									uint32* pixels);
 };
 
