@@ -113,17 +113,17 @@ private:
 };
 
 
-// weston in a 0700 runtime directory of its own, as a session has one.
-class Weston {
+// A Wayland compositor for the panel as its client, in a 0700 runtime
+// directory of its own as a session has one, with a home of its own for
+// what it writes. Nested ones run in the test's X server and take its
+// pointer and keyboard as their seat.
+class Compositor {
 public:
-	enum Kind {
-		kNested,		// in the X server, with its pointer and keyboard
-		kHeadless		// no output, no seat
-	};
-
-	~Weston()
+	virtual ~Compositor()
 	{
 		fProcess.Signal(SIGTERM);
+		if (fPid > 0 && fPid != fProcess.Pid())
+			kill(fPid, SIGTERM);
 		fProcess.Wait(5000);
 		if (!fRuntime.empty()) {
 			std::error_code ignored;
@@ -131,11 +131,37 @@ public:
 		}
 	}
 
-	// Nested, one X window of 1024 x 768 pixels for each of the outputs,
-	// at the given scales (an output's logical size is its pixels divided
-	// by its scale); the windows all lie at the X screen's corner.
-	bool Start(Kind kind, std::string* error,
-		const std::vector<int>& outputScales = {1})
+	virtual	const char*	Name() const = 0;
+	virtual	std::string	Log() const { return ""; }
+
+	// What a client of this compositor has in its environment; DISPLAY is
+	// to be unset.
+	std::map<std::string, std::string> ClientEnvironment() const
+	{
+		return {{"WAYLAND_DISPLAY", fSocket}, {"XDG_RUNTIME_DIR", fRuntime}};
+	}
+
+	bool Running() const
+	{
+		return fProcess.Running() && fPid > 0 && kill(fPid, 0) == 0;
+	}
+
+	// The compositor process itself, which may run under another.
+	pid_t Pid() const { return fPid; }
+
+	// Ends it as a crash would, and waits until it has.
+	bool Kill()
+	{
+		if (fPid <= 0)
+			return false;
+		kill(fPid, SIGKILL);
+		if (fPid == fProcess.Pid())
+			return fProcess.Wait(5000) >= 0;
+		return WaitUntil([this] { return kill(fPid, 0) != 0; }, 5000);
+	}
+
+protected:
+	bool _MakeRuntime(std::string* error)
 	{
 		char pattern[] = "/tmp/libbe-wayland-XXXXXX";
 		if (mkdtemp(pattern) == NULL) {
@@ -143,7 +169,92 @@ public:
 			return false;
 		}
 		fRuntime = pattern;
-		fSocket = "libbe-test-" + std::to_string(getpid());
+		fHome = fRuntime + "/home";
+		mkdir(fHome.c_str(), 0700);
+		static int sCount = 0;
+		fSocket = "libbe-test-" + std::to_string(getpid()) + "-"
+			+ std::to_string(++sCount);
+		return true;
+	}
+
+	std::map<std::string, std::string> _Environment() const
+	{
+		return {{"XDG_RUNTIME_DIR", fRuntime}, {"HOME", fHome},
+			{"XDG_CONFIG_HOME", fHome + "/.config"},
+			{"XDG_CACHE_HOME", fHome + "/.cache"},
+			{"XDG_DATA_HOME", fHome + "/.local/share"}};
+	}
+
+	// For one run under dbus-run-session, whose own process the
+	// compositor's is not: the shell says its process before it becomes
+	// the compositor.
+	bool _StartInSession(const std::string& command, std::string* error)
+	{
+		Subprocess::Options options;
+		options.error = Subprocess::kNull;
+		options.unset = {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};
+		if (!fProcess.Start({"dbus-run-session", "--", "sh", "-c",
+				"echo $$; exec " + command + " >" + fRuntime + "/log 2>&1"},
+				_Environment(), options)) {
+			*error = std::string(Name()) + " cannot start (is dbus installed?)";
+			return false;
+		}
+		if (!fProcess.WaitForOutput("\n", 15000)) {
+			*error = std::string(Name()) + " did not start in time";
+			return false;
+		}
+		fPid = atoi(fProcess.Output().c_str());
+		return _WaitForSocket(error);
+	}
+
+	bool _WaitForSocket(std::string* error)
+	{
+		std::string socket = fRuntime + "/" + fSocket;
+		if (!WaitUntil([this, &socket] {
+				struct stat st;
+				return (stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+					|| !Running();
+			}, 30000) || !Running()) {
+			*error = std::string(Name()) + " made no socket in time: " + Log();
+			return false;
+		}
+		return true;
+	}
+
+	std::string _ReadLog(const std::string& name) const
+	{
+		std::ifstream file(fRuntime + "/" + name);
+		std::stringstream text;
+		text << file.rdbuf();
+		return text.str();
+	}
+
+	Subprocess		fProcess;
+	pid_t			fPid = -1;
+	std::string		fRuntime;
+	std::string		fHome;
+	std::string		fSocket;
+};
+
+
+// Debian's weston.
+class Weston : public Compositor {
+public:
+	enum Kind {
+		kNested,		// in the X server, with its pointer and keyboard
+		kHeadless		// no output, no seat
+	};
+
+	virtual	const char*	Name() const { return "weston"; }
+
+	// Nested, one X window of 1024 x 768 pixels for each of the outputs,
+	// at the given scales (an output's logical size is its pixels divided
+	// by its scale); the windows all lie at the X screen's corner.
+	bool Start(Kind kind, std::string* error,
+		const std::vector<int>& outputScales = {1})
+	{
+		if (!_MakeRuntime(error))
+			return false;
 		// --debug offers weston-debug's scene graph (ViewFrame()).
 		std::vector<std::string> command = {"weston", "--use-pixman",
 			"--socket=" + fSocket, "--idle-time=86400", "--debug",
@@ -169,27 +280,12 @@ public:
 		Subprocess::Options options;
 		options.output = Subprocess::kNull;
 		options.error = Subprocess::kNull;
-		if (!fProcess.Start(command, {{"XDG_RUNTIME_DIR", fRuntime}},
-				options)) {
+		if (!fProcess.Start(command, _Environment(), options)) {
 			*error = "weston cannot start (is it installed?)";
 			return false;
 		}
-		std::string socket = fRuntime + "/" + fSocket;
-		if (!WaitUntil([&socket] {
-				struct stat st;
-				return stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
-			}, 15000)) {
-			*error = "weston made no socket in time: " + Log();
-			return false;
-		}
-		return true;
-	}
-
-	// What a client of this compositor has in its environment; DISPLAY is
-	// to be unset.
-	std::map<std::string, std::string> ClientEnvironment() const
-	{
-		return {{"WAYLAND_DISPLAY", fSocket}, {"XDG_RUNTIME_DIR", fRuntime}};
+		fPid = fProcess.Pid();
+		return _WaitForSocket(error);
 	}
 
 	// Where weston shows the surface of the top-level window titled
@@ -229,20 +325,56 @@ public:
 		return false;
 	}
 
-	std::string Log() const
+	virtual	std::string	Log() const { return _ReadLog("weston.log"); }
+};
+
+
+// GNOME's mutter, nested in one X window of 1024 x 768; it draws no
+// decorations for its clients and places new windows itself.
+class Mutter : public Compositor {
+public:
+	virtual	const char*	Name() const { return "mutter"; }
+
+	bool Start(std::string* error)
 	{
-		std::ifstream file(fRuntime + "/weston.log");
-		std::stringstream text;
-		text << file.rdbuf();
-		return text.str();
+		if (!_MakeRuntime(error))
+			return false;
+		return _StartInSession("env MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 "
+			"mutter --nested --wayland --no-x11 --wayland-display=" + fSocket,
+			error);
 	}
 
-	bool Running() const { return fProcess.Running(); }
+	virtual	std::string	Log() const { return _ReadLog("log"); }
+};
 
-private:
-	Subprocess		fProcess;
-	std::string		fRuntime;
-	std::string		fSocket;
+
+// KDE's kwin_wayland, in one X window of 1024 x 768 at the given scale.
+// Debian installs it with a file capability that a container may refuse
+// at exec; a copy runs, as long as it keeps its name.
+class Kwin : public Compositor {
+public:
+	virtual	const char*	Name() const { return "kwin"; }
+
+	bool Start(std::string* error, const std::string& scale = "1")
+	{
+		if (!_MakeRuntime(error))
+			return false;
+		std::string directory = fRuntime + "/bin";
+		std::string copy = directory + "/kwin_wayland";
+		std::error_code failed;
+		std::filesystem::create_directory(directory, failed);
+		std::filesystem::copy_file("/usr/bin/kwin_wayland", copy, failed);
+		if (failed) {
+			*error = "kwin_wayland cannot be copied (is kwin-wayland installed?)";
+			return false;
+		}
+		std::string display = getenv("DISPLAY") != NULL ? getenv("DISPLAY") : "";
+		return _StartInSession(copy + " --x11-display " + display + " --socket "
+			+ fSocket + " --width 1024 --height 768 --scale " + scale
+			+ " --no-lockscreen", error);
+	}
+
+	virtual	std::string	Log() const { return _ReadLog("log"); }
 };
 
 

@@ -50,7 +50,7 @@ if(WAYLAND_LIBS_FOUND AND WAYLAND_PROTOCOLS_FOUND AND WAYLAND_SCANNER_FOUND
 		POSITION_INDEPENDENT_CODE ON LINKER_LANGUAGE C)
 
 	set(wayland_backend_sources
-		"${CMAKE_CURRENT_LIST_DIR}/WaylandBuffers.cpp"
+		"${CMAKE_CURRENT_LIST_DIR}/WaylandBufferPool.cpp"
 		"${CMAKE_CURRENT_LIST_DIR}/WaylandConnection.cpp"
 		"${CMAKE_CURRENT_LIST_DIR}/WaylandCursor.cpp"
 		"${CMAKE_CURRENT_LIST_DIR}/WaylandDisplay.cpp"

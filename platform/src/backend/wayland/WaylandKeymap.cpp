@@ -15,6 +15,46 @@
 namespace BPrivate {
 
 
+namespace {
+
+
+// Whether a list in the text begins with an empty element ("{ , [ a ] }"),
+// which XKB's grammar allows and means nothing by, and which xkbcommon
+// before 1.7 (Debian 12 has 1.5) follows to a null pointer inside
+// xkb_keymap_new_from_buffer(). The text is scanned as xkbcommon scans
+// it: comments ("//" or "#" to the end of the line) are white space, and
+// strings are passed over whole.
+bool
+HasLeadingEmptyElement(const char* text, size_t length)
+{
+	char last = '\0';
+	for (size_t i = 0; i < length; i++) {
+		char c = text[i];
+		if (c == '#' || (c == '/' && i + 1 < length && text[i + 1] == '/')) {
+			while (i + 1 < length && text[i + 1] != '\n')
+				i++;
+			continue;
+		}
+		if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'
+			|| c == '\v') {
+			continue;
+		}
+		if (c == '"') {
+			for (i++; i < length && text[i] != '"'; i++) {
+				if (text[i] == '\\')
+					i++;
+			}
+		} else if (c == ',' && last == '{')
+			return true;
+		last = c;
+	}
+	return false;
+}
+
+
+}	// namespace
+
+
 xkb_keymap*
 wayland_read_keymap(xkb_context* context, uint32 format, int fd, uint32 size)
 {
@@ -32,7 +72,8 @@ wayland_read_keymap(xkb_context* context, uint32 format, int fd, uint32 size)
 			// The text ends at its NUL, which the compositor counts in the
 			// size; one that sends none still ends with the size.
 			size_t length = strnlen((const char*)text, size);
-			if (length > 0) {
+			if (length > 0
+				&& !HasLeadingEmptyElement((const char*)text, length)) {
 				keymap = xkb_keymap_new_from_buffer(context, (const char*)text,
 					length, XKB_KEYMAP_FORMAT_TEXT_V1,
 					XKB_KEYMAP_COMPILE_NO_FLAGS);

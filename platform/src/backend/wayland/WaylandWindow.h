@@ -33,7 +33,7 @@
 #include <DisplayBackend.h>
 
 #include "PixelStaging.h"
-#include "WaylandBuffers.h"
+#include "WaylandBufferPool.h"
 #include "WaylandFrame.h"
 
 
@@ -184,7 +184,7 @@ private:
 			wp_fractional_scale_v1* fFractionalScale;
 			wl_callback*		fFrameCallback;
 			xdg_activation_token_v1* fTokenRequest;
-			WaylandBuffers		fBuffers;
+			WaylandBufferPool		fBuffers;
 
 			// What the last configure said, and what the next one applies.
 			bool				fConfigured;

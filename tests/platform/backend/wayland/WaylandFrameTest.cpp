@@ -86,6 +86,17 @@ UsKeymapText(xkb_context* context)
 }
 
 
+// A keymap whose one key has the body given.
+std::string
+EmptyElementKeymap(const std::string& body)
+{
+	return "xkb_keymap { xkb_keycodes { <AD02> = 25; };"
+		" xkb_types { include \"complete\" };"
+		" xkb_compat { include \"complete\" };"
+		" xkb_symbols { key <AD02> " + body + "; }; };";
+}
+
+
 }	// namespace
 
 
@@ -456,6 +467,8 @@ TEST(WaylandFrameTest, KeymapsAreReadWithCare)
 	uint32 size = (uint32)text.size() + 1;
 	const uint32 kXkb = WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1;
 	const uint32 kNone = WL_KEYBOARD_KEYMAP_FORMAT_NO_KEYMAP;
+	// The content's size and its NUL.
+	const uint32 kWhole = UINT32_MAX;
 
 	struct Case {
 		const char*	what;
@@ -473,23 +486,35 @@ TEST(WaylandFrameTest, KeymapsAreReadWithCare)
 		{"a size beyond any keymap", text, 1, kXkb,
 			kMaxWaylandKeymapSize + 1, false},
 		{"text that is no keymap", "xkb_keymap { garbage", 1, kXkb, 21, false},
+		// A list with an empty first element, which xkbcommon 1.5 crashes
+		// on, behind a comment too; the same in a string is no list.
+		{"an empty first element", EmptyElementKeymap("{ , [ a ] }"), 1, kXkb,
+			kWhole, false},
+		{"an empty first element behind a comment",
+			EmptyElementKeymap("{ # a comment\n\t, [ a ] }"), 1, kXkb, kWhole,
+			false},
+		{"a comma in a string", EmptyElementKeymap("{ type = \"{,\", [ a ] }"),
+			1, kXkb, kWhole, true},
 		{"an empty text", "", 1, kXkb, 1, false},
 	};
-	for (const Case& test : cases) {
+	for (Case& test : cases) {
 		SCOPED_TRACE(test.what);
+		if (test.size == kWhole)
+			test.size = (uint32)test.content.size() + 1;
 		int fd = KeymapFile(test.content, test.extra);
 		ASSERT_GE(fd, 0);
 		xkb_keymap* keymap = wayland_read_keymap(keyboard.Context(),
 			test.format, fd, test.size);
-		EXPECT_EQ(keymap != NULL, test.read);
+		EXPECT_EQ(keymap != NULL, test.read) << test.content.substr(0, 300);
 		// It took the descriptor over.
 		EXPECT_EQ(fcntl(fd, F_GETFD), -1);
 		if (keymap == NULL)
 			continue;
 		keyboard.SetKeymap(keymap);
 		DisplayEvent event;
+		// The W key types what the keymap says.
 		EXPECT_TRUE(keyboard.Translate(17 + kXkbKeycodeOffset, true, &event));
-		EXPECT_STREQ(event.bytes, "w");
+		EXPECT_STREQ(event.bytes, test.content == text ? "w" : "a");
 	}
 	EXPECT_EQ(wayland_read_keymap(keyboard.Context(), kXkb, -1, size), nullptr);
 	// Not a file of bytes.

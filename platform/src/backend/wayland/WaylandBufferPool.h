@@ -8,8 +8,8 @@
  *
  * The display's thread only.
  */
-#ifndef WAYLAND_BUFFERS_H
-#define WAYLAND_BUFFERS_H
+#ifndef WAYLAND_BUFFER_POOL_H
+#define WAYLAND_BUFFER_POOL_H
 
 
 #include <memory>
@@ -25,15 +25,15 @@ struct wl_shm;
 namespace BPrivate {
 
 
-class WaylandBuffers {
+class WaylandBufferPool {
 public:
 	// Called when the compositor gives a buffer back, from inside the
 	// connection's event handling.
 	typedef void (*release_hook)(void* cookie);
 
-								WaylandBuffers(wl_shm* shm,
+								WaylandBufferPool(wl_shm* shm,
 									release_hook released, void* cookie);
-								~WaylandBuffers();
+								~WaylandBufferPool();
 
 	// A free buffer of width x height pixels (width of them a row) in the
 	// wl_shm format, holding whatever it last held, so to be filled
@@ -47,7 +47,7 @@ public:
 
 private:
 			struct Buffer {
-				WaylandBuffers*	owner = NULL;
+				WaylandBufferPool*	owner = NULL;
 				wl_buffer*		buffer = NULL;
 				void*			data = NULL;
 				size_t			size = 0;
@@ -57,8 +57,8 @@ private:
 				bool			busy = false;
 			};
 
-								WaylandBuffers(const WaylandBuffers&) = delete;
-			WaylandBuffers&		operator=(const WaylandBuffers&) = delete;
+								WaylandBufferPool(const WaylandBufferPool&) = delete;
+			WaylandBufferPool&		operator=(const WaylandBufferPool&) = delete;
 
 			Buffer*				_NewBuffer(int32 width, int32 height,
 									uint32 format);
@@ -76,4 +76,4 @@ private:
 }	// namespace BPrivate
 
 
-#endif	// WAYLAND_BUFFERS_H
+#endif	// WAYLAND_BUFFER_POOL_H

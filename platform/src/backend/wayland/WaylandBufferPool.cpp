@@ -2,7 +2,7 @@
 /*
  * Shared-memory buffers.
  */
-#include "WaylandBuffers.h"
+#include "WaylandBufferPool.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ const size_t kMaxBuffers = 3;
 }	// namespace
 
 
-WaylandBuffers::WaylandBuffers(wl_shm* shm, release_hook released,
+WaylandBufferPool::WaylandBufferPool(wl_shm* shm, release_hook released,
 	void* cookie)
 	:
 	fShm(shm),
@@ -33,7 +33,7 @@ WaylandBuffers::WaylandBuffers(wl_shm* shm, release_hook released,
 }
 
 
-WaylandBuffers::~WaylandBuffers()
+WaylandBufferPool::~WaylandBufferPool()
 {
 	for (std::unique_ptr<Buffer>& buffer : fBuffers)
 		_Destroy(*buffer);
@@ -41,7 +41,7 @@ WaylandBuffers::~WaylandBuffers()
 
 
 uint32*
-WaylandBuffers::Next(int32 width, int32 height, uint32 format)
+WaylandBufferPool::Next(int32 width, int32 height, uint32 format)
 {
 	fCurrent = NULL;
 	if (width <= 0 || height <= 0)
@@ -67,7 +67,7 @@ WaylandBuffers::Next(int32 width, int32 height, uint32 format)
 
 
 wl_buffer*
-WaylandBuffers::Take()
+WaylandBufferPool::Take()
 {
 	if (fCurrent == NULL)
 		return NULL;
@@ -79,7 +79,7 @@ WaylandBuffers::Take()
 
 
 void
-WaylandBuffers::Trim()
+WaylandBufferPool::Trim()
 {
 	fCurrent = NULL;
 	for (auto it = fBuffers.begin(); it != fBuffers.end();) {
@@ -93,8 +93,8 @@ WaylandBuffers::Trim()
 }
 
 
-WaylandBuffers::Buffer*
-WaylandBuffers::_NewBuffer(int32 width, int32 height, uint32 format)
+WaylandBufferPool::Buffer*
+WaylandBufferPool::_NewBuffer(int32 width, int32 height, uint32 format)
 {
 	static const wl_buffer_listener kListener = {_Released};
 
@@ -139,7 +139,7 @@ WaylandBuffers::_NewBuffer(int32 width, int32 height, uint32 format)
 
 
 void
-WaylandBuffers::_Destroy(Buffer& buffer)
+WaylandBufferPool::_Destroy(Buffer& buffer)
 {
 	// One the compositor still holds may go too, as long as nobody writes
 	// to its pixels any more: what the surface shows stays.
@@ -153,7 +153,7 @@ WaylandBuffers::_Destroy(Buffer& buffer)
 
 
 void
-WaylandBuffers::_Released(void* data, wl_buffer* /*buffer*/)
+WaylandBufferPool::_Released(void* data, wl_buffer* /*buffer*/)
 {
 	Buffer* buffer = (Buffer*)data;
 	buffer->busy = false;
