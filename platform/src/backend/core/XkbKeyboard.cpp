@@ -5,6 +5,7 @@
 #include "XkbKeyboard.h"
 
 #include <linux/input-event-codes.h>
+#include <stdarg.h>
 #include <string.h>
 
 #include <InterfaceDefs.h>
@@ -60,6 +61,13 @@ EncodeUtf8(uint32 character, char* bytes, size_t size)
 }
 
 
+void
+SilentLog(xkb_context* /*context*/, xkb_log_level /*level*/,
+	const char* /*format*/, va_list /*arguments*/)
+{
+}
+
+
 }	// namespace
 
 
@@ -70,6 +78,11 @@ XkbKeyboard::XkbKeyboard()
 	fState(NULL),
 	fLatinFallback(NULL)
 {
+	// What xkbcommon finds wrong with a keymap the host sent is not the
+	// user's to read, line after line: a keymap that cannot be read leaves
+	// the keyboard without one.
+	if (fContext != NULL)
+		xkb_context_set_log_fn(fContext, SilentLog);
 }
 
 
