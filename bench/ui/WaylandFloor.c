@@ -3,8 +3,9 @@
  * The floor of a Wayland window: bare libwayland-client opens one
  * xdg-shell toplevel, waits for its first configure, attaches one
  * shared-memory buffer of the panel's grey, and exits when the
- * compositor's frame callback says that frame is on screen.
- * Usage: ui_wayland_floor [WIDTHxHEIGHT]
+ * compositor's frame callback says that frame is on screen; with "idle",
+ * it stays, answering the compositor, until it is killed.
+ * Usage: ui_wayland_floor [WIDTHxHEIGHT [idle]]
  */
 #define _GNU_SOURCE
 #include <stdio.h>
@@ -174,6 +175,10 @@ main(int argc, char** argv)
 	while (!state.presented) {
 		if (wl_display_dispatch(display) < 0)
 			return 1;
+	}
+	if (argc > 2 && strcmp(argv[2], "idle") == 0) {
+		while (wl_display_dispatch(display) >= 0) {
+		}
 	}
 	return 0;
 }
