@@ -217,7 +217,6 @@ X11Display::Connect()
 	char machine[256] = {};
 	if (gethostname(machine, sizeof(machine) - 1) == 0)
 		fMachine = machine;
-	fKeyboard.reset(new X11Keyboard(fConnection));
 	return B_OK;
 }
 
@@ -228,13 +227,13 @@ X11Display::Start()
 	status_t status = HostDisplay::Start();
 	if (status != B_OK)
 		return status;
-	// On the display's thread, while the kit builds its first window.
+	// On the display's thread, while the kit builds its first window; the
+	// keyboard waits for the first frame (PrepareToSleep()).
 	_Loop().Post([this] {
 		fContext = xcb_generate_id(fConnection);
 		uint32 values[] = {0};
 		xcb_create_gc(fConnection, fContext, fRoot,
 			XCB_GC_GRAPHICS_EXPOSURES, values);
-		fKeyboard->Start();
 	});
 	return B_OK;
 }
@@ -261,11 +260,12 @@ X11Display::PrepareToSleep()
 	}
 	_ConfirmFrames();
 	if (fKeymapWanted) {
-		// After the first frame, so that reading and compiling the keymap
-		// does not hold the frame back; before the first key, which would
-		// read it then.
+		// After the first frame, so that setting XKB up (three round
+		// trips) and reading and compiling the keymap do not hold the
+		// frame back; before the first key, which would do it then.
 		fKeymapWanted = false;
-		fKeyboard->Load();
+		_Keyboard().Start();
+		_Keyboard().Load();
 	}
 	while (xcb_generic_event_t* event = xcb_poll_for_queued_event(fConnection)) {
 		_HandleEvent(event);
@@ -310,6 +310,16 @@ X11Display::_LostLine()
 		display = display.substr(0, 21) + "...";
 	return "libbe: the X server at DISPLAY=" + display + " went away; start the "
 		"program again on a running one";
+}
+
+
+X11Keyboard&
+X11Display::_Keyboard()
+{
+	// Made when first needed: xkbcommon's context looks for its files.
+	if (fKeyboard == NULL)
+		fKeyboard.reset(new X11Keyboard(fConnection));
+	return *fKeyboard;
 }
 
 

@@ -148,6 +148,7 @@ private:
 				std::unique_ptr<X11Image> image;
 			};
 
+			X11Keyboard&		_Keyboard();
 			HostWindow*			_Find(host_window_id window);
 			HostWindow*			_FindByXid(xcb_window_t xid,
 									host_window_id* id);
@@ -213,6 +214,7 @@ private:
 			uint8				fShmOpcode;
 			X11ImageFormat		fImageFormat;
 			X11Atoms			fAtoms;
+			// Made when first needed.
 			std::unique_ptr<X11Keyboard> fKeyboard;
 			PointerButtons		fButtons;
 			// WM_CLASS: instance and class, NUL-terminated each.

@@ -100,7 +100,7 @@ X11Display::_HandleEvent(const xcb_generic_event_t* event)
 			out.window = id;
 			out.where = BPoint(motion->root_x, motion->root_y);
 			out.buttons = fButtons.Buttons();
-			out.modifiers = fKeyboard->Modifiers();
+			out.modifiers = fKeyboard != NULL ? fKeyboard->Modifiers() : 0;
 			_Dispatch(out);
 			break;
 		}
@@ -310,7 +310,7 @@ X11Display::_HandleButton(const xcb_button_press_event_t* event, bool pressed)
 	DisplayEvent out;
 	out.window = id;
 	out.where = BPoint(event->root_x, event->root_y);
-	out.modifiers = fKeyboard->Modifiers();
+	out.modifiers = fKeyboard != NULL ? fKeyboard->Modifiers() : 0;
 	if (pressed) {
 		out.kind = kPointerDown;
 		out.clicks = fButtons.Press(button, out.where,
@@ -332,7 +332,7 @@ X11Display::_HandleKey(const xcb_key_press_event_t* event, bool pressed)
 		return;
 	DisplayEvent out;
 	out.window = id;
-	if (fKeyboard->Translate(event->detail, pressed, &out))
+	if (_Keyboard().Translate(event->detail, pressed, &out))
 		_Dispatch(out);
 }
 
@@ -350,7 +350,7 @@ X11Display::_HandleFocus(const xcb_focus_in_event_t* event, bool in)
 	host_window_id id;
 	if (_FindByXid(event->event, &id) == NULL)
 		return;
-	if (!in)
+	if (!in && fKeyboard != NULL)
 		fKeyboard->ForgetKeysDown();
 	DisplayEvent out;
 	out.kind = in ? kWindowActivated : kWindowDeactivated;

@@ -41,6 +41,7 @@ X11Keyboard::X11Keyboard(xcb_connection_t* connection)
 	fConnection(connection),
 	fDevice(-1),
 	fEventBase(0),
+	fTried(false),
 	fStarted(false),
 	fStale(true)
 {
@@ -50,6 +51,9 @@ X11Keyboard::X11Keyboard(xcb_connection_t* connection)
 bool
 X11Keyboard::Start()
 {
+	if (fTried)
+		return fStarted;
+	fTried = true;
 	uint16_t major, minor;
 	uint8_t eventBase, errorBase;
 	if (fKeyboard.Context() == NULL
@@ -135,6 +139,7 @@ X11Keyboard::HandleEvent(const xcb_generic_event_t* generic)
 bool
 X11Keyboard::Translate(uint32 keycode, bool pressed, DisplayEvent* event)
 {
+	Start();
 	Load();
 	return fKeyboard.Translate(keycode, pressed, event);
 }

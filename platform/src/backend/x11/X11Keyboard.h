@@ -5,10 +5,11 @@
  *
  * The server repeats a held key as further presses without releases
  * between them (XKB's detectable auto-repeat, asked for per client), as
- * the platform's key events repeat. The keymap is read when it is first
- * needed, after the first frame, and again after the server says it
- * changed (another keyboard, setxkbmap); the modifiers and the layout
- * follow the server's state events.
+ * the platform's key events repeat. XKB is set up and the keymap read when
+ * first needed, after the first frame (or at a key before it), and the
+ * keymap again after the server says it changed (another keyboard,
+ * setxkbmap); the modifiers and the layout follow the server's state
+ * events.
  *
  * The display's thread only.
  */
@@ -28,8 +29,9 @@ class X11Keyboard {
 public:
 								X11Keyboard(xcb_connection_t* connection);
 
-	// Sets XKB up for this client and asks for its events; false when the
-	// server has no XKB, and keys then make no events.
+	// Sets XKB up for this client and asks for its events, the first time
+	// it is called; false when the server has no XKB, and keys then make
+	// no events.
 			bool				Start();
 	// Reads the keymap now, if it is not read yet or has changed.
 			void				Load();
@@ -50,6 +52,7 @@ private:
 			XkbKeyboard			fKeyboard;
 			int32				fDevice;
 			uint8				fEventBase;
+			bool				fTried;
 			bool				fStarted;
 			// Whether the keymap is to be read (again) before the next key.
 			bool				fStale;
