@@ -15,6 +15,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -253,6 +255,22 @@ const Fault kFaults[] = {
 		EXPECT_EQ(switches_of_a_notification(), 0);
 		EXPECT_EQ(find_port(kPrefsPortName), B_NAME_NOT_FOUND);
 	} },
+	{ "component killed, another process tidying the port directory", [](NotificationTest& test) {
+		ASSERT_GE(test.StartComponent(), 0);
+		test.Component().Kill(SIGKILL);
+		EXPECT_EQ(test.Component().Wait(), 128 + SIGKILL);
+		// The lock of whoever tidies the directory, here for as long as a
+		// process stopped while it held it would: flock() locks belong to
+		// an open file, so a second opening of our own stands for it.
+		std::string directory;
+		ASSERT_EQ(BPrivate::port_directory(&directory), B_OK);
+		int lock = open((directory + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+		ASSERT_GE(lock, 0);
+		ASSERT_EQ(flock(lock, LOCK_EX), 0);
+		EXPECT_EQ(switches_of_a_notification(), 0);
+		EXPECT_EQ(find_port(kPrefsPortName), B_NAME_NOT_FOUND);
+		close(lock);
+	} },
 	{ "component killed and started again", [](NotificationTest& test) {
 		port_id first = test.StartComponent();
 		ASSERT_GE(first, 0);
@@ -322,6 +340,8 @@ TEST_F(NotificationTest, AnotherUsersPortOfTheNameIsNeverNotified)
 	ASSERT_TRUE(stranger.Start([=](LinePipe& parent) {
 		if (setgid(strangersGroup) != 0 || setuid(strangerID) != 0)
 			return 2;
+		// Another user's session has a runtime directory of its own.
+		unsetenv("XDG_RUNTIME_DIR");
 		port_id port = create_port(64, kPrefsPortName);
 		parent.WriteLine(port >= 0 ? "ready" : "no port");
 		std::string target;

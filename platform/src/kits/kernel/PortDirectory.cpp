@@ -168,13 +168,16 @@ is_dead(const Entry& entry)
 }
 
 
-// Removes entries found dead, each looked at again under the lock.
+// Removes entries found dead, each looked at again under the lock. It is
+// tidying up on the way of a lookup, which must never wait for another
+// process: when one holds the lock, the entries stay for another time
+// (they count as dead to every lookup meanwhile).
 void
 remove_dead(const std::vector<Entry>& dead)
 {
 	if (dead.empty())
 		return;
-	DirectoryLock lock;
+	DirectoryLock lock(DirectoryLock::kTry);
 	if (!lock.IsLocked())
 		return;
 	for (const Entry& entry : dead) {
@@ -353,13 +356,13 @@ probe_entry(const PortAddress& address)
 
 
 int
-lock_directory(const std::string& directory)
+lock_directory(const std::string& directory, bool wait)
 {
 	std::string path = directory + "/lock";
 	int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 	if (fd < 0)
 		return -1;
-	while (flock(fd, LOCK_EX) != 0) {
+	while (flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
 		if (errno != EINTR) {
 			close(fd);
 			return -1;
@@ -369,13 +372,13 @@ lock_directory(const std::string& directory)
 }
 
 
-DirectoryLock::DirectoryLock()
+DirectoryLock::DirectoryLock(Mode mode)
 	:
 	fFD(-1)
 {
 	const DirectoryState& state = directory_state();
 	if (state.status == B_OK)
-		fFD = lock_directory(state.path);
+		fFD = lock_directory(state.path, mode == kWait);
 }
 
 

@@ -74,10 +74,17 @@ ProbeResult probe_entry(const PortAddress& address);
 
 
 // Held while dead sockets are replaced or removed: flock() on the
-// directory's "lock" file, released with the object.
+// directory's "lock" file, released with the object. kTry takes it only
+// when no other process holds it: tidying up can wait for another time,
+// a lookup on its way to a port must not wait for another process.
 class DirectoryLock {
 public:
-								DirectoryLock();
+			enum Mode {
+				kWait,
+				kTry
+			};
+
+								DirectoryLock(Mode mode = kWait);
 								~DirectoryLock();
 								DirectoryLock(const DirectoryLock&) = delete;
 			DirectoryLock&		operator=(const DirectoryLock&) = delete;

@@ -37,8 +37,9 @@ uint64 directory_hash(const DirectoryState& state, const char* purpose,
 // copy; empty without a directory.
 const std::string& current_tag();
 
-// flock() on the directory's lock file; -1 when it cannot be had.
-int lock_directory(const std::string& directory);
+// flock() on the directory's lock file; -1 when it cannot be had, or when
+// another process holds it and wait is false.
+int lock_directory(const std::string& directory, bool wait = true);
 
 
 }	// namespace BPrivate
