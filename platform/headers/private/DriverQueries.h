@@ -59,6 +59,14 @@ public:
 	// view on screen can be clicked.
 			status_t			ClickView(const char* name, bigtime_t timeout);
 
+	// Runs work in the window's thread, with the window locked, and waits
+	// for it: the way in for the kit's other drivers of views
+	// (accessibility). B_TIMED_OUT if the window did not get to it in
+	// time, B_BAD_VALUE if the window is gone or not running.
+			status_t			RunInWindow(BWindow* window,
+									std::function<void(BWindow*)> work,
+									bigtime_t timeout);
+
 	// The window's side: a kMsgDriverQuery arrived, or the window is gone
 	// (after it has left the desktop) and answers nothing any more.
 			void				HandleQuery(BWindow* window,
@@ -79,12 +87,6 @@ private:
 								DriverQueries();
 								~DriverQueries() = default;
 
-	// Runs work in the window's thread, with the window locked, and waits
-	// for it. B_TIMED_OUT if the window did not get to it in time,
-	// B_BAD_VALUE if the window is gone or not running.
-			status_t			_RunInWindow(BWindow* window,
-									std::function<void(BWindow*)> work,
-									bigtime_t timeout);
 			status_t			_Post(const std::vector<BWindow*>& windows,
 									std::function<void(BWindow*)> work,
 									bigtime_t timeout);

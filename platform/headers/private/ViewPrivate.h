@@ -41,9 +41,13 @@ public:
 	// is not described.
 	static	void				SetDescriber(BView* view,
 									view_describer describer);
-	// Sets the frame and focus, then runs the view's describer; false,
-	// leaving item as it was, for a view that is not described.
+	// Sets the token, frame, focus and whether Tab reaches it, then runs
+	// the view's describer; false, leaving item as it was, for a view that
+	// is not described.
 	static	bool				Describe(const BView* view, SceneItem& item);
+	// The view whose scene token is token: view or one below it; NULL when
+	// there is none. The caller holds the window's lock.
+	static	BView*				FindByToken(BView* view, uint32 token);
 };
 
 

@@ -40,6 +40,11 @@ enum scene_item_kind {
 
 struct SceneItem {
 	int32				kind = kSceneControl;
+	// The view's own number: the same in every scene of its window for as
+	// long as the view lives, never that of another view of the process,
+	// so that what is told about an item later (an action on it, what
+	// changed since the last scene) finds the same view.
+	uint32				token = 0;
 	// The item whose frame this one lies in (a box around a check box), as
 	// an index into the scene's items; -1 for the window itself.
 	int32				parent = -1;
@@ -48,10 +53,14 @@ struct SceneItem {
 	int32				value = 0;
 	bool				enabled = true;
 	bool				focused = false;
+	// Whether Tab can reach it (B_NAVIGABLE).
+	bool				focusable = false;
 
 	// Sliders only.
 	int32				minimum = 0;
 	int32				maximum = 0;
+	// How far one arrow key moves it.
+	int32				step = 0;
 	float				position = 0;		// 0 at the minimum, 1 at the maximum
 	BRect				bar;
 	int32				hashMarkCount = 0;

@@ -22,6 +22,7 @@
 #include <OS.h>
 #include <Window.h>
 
+#include <Accessibility.h>
 #include <AppFile.h>
 #include <AppIcon.h>
 #include <DesktopEntry.h>
@@ -82,6 +83,9 @@ Desktop::Desktop()
 	fPointerGrab(kNoHostWindow)
 {
 	_OpenBackend();
+	// After the backend, whose exit comes after accessibility's (atexit),
+	// and which says whether a screen reader is to be served at all.
+	Accessibility::Default().Start(*fBackend);
 }
 
 
@@ -663,6 +667,19 @@ Desktop::GetFrontWindowFrame(BRect* frame)
 		return B_ENTRY_NOT_FOUND;
 	*frame = entry->frame;
 	return B_OK;
+}
+
+
+bool
+Desktop::GetHostWindowFrame(host_window_id id, BRect* frame, bool* visible)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	WindowEntry* entry = _EntryFor(id);
+	if (entry == NULL)
+		return false;
+	*frame = entry->frame;
+	*visible = entry->visible;
+	return true;
 }
 
 

@@ -74,6 +74,11 @@ public:
 	// The content frame of the front shown window; B_ENTRY_NOT_FOUND
 	// without one.
 			status_t			GetFrontWindowFrame(BRect* frame);
+	// The content frame of the window the host knows as id, as the desktop
+	// knows it now (moves by the user included), and whether it is shown;
+	// false when there is no such window.
+			bool				GetHostWindowFrame(host_window_id id,
+									BRect* frame, bool* visible);
 
 	// DisplayClient: positions in the host's device pixels.
 	virtual	void				DispatchEvent(const DisplayEvent& event);

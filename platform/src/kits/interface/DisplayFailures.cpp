@@ -179,9 +179,16 @@ std::string
 ModuleFailedLine(const char* name, const std::string& path,
 	const std::string& detail)
 {
+	return ModuleFailedLine(std::string("libbe: the ") + name
+		+ " display cannot start: ", path, detail);
+}
+
+
+std::string
+ModuleFailedLine(const std::string& prefix, const std::string& path,
+	const std::string& detail)
+{
 	bool missing = access(path.c_str(), F_OK) != 0;
-	std::string prefix = std::string("libbe: the ") + name
-		+ " display cannot start: ";
 	std::string suffix = missing ? " is missing; reinstall" : "; reinstall";
 	std::string what = missing ? path : detail;
 	// The loader starts its words with the module's path, which the line

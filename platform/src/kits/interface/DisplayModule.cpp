@@ -99,8 +99,9 @@ display_module_path(const char* file)
 }
 
 
-display_backend_factory
-load_display_module(const char* file, status_t* error, std::string* detail)
+void*
+load_module_symbol(const char* file, const char* name, status_t* error,
+	std::string* detail)
 {
 	std::string path = strchr(file, '/') != NULL ? file
 		: display_module_path(file);
@@ -115,15 +116,27 @@ load_display_module(const char* file, status_t* error, std::string* detail)
 		*error = B_MISSING_LIBRARY;
 		return NULL;
 	}
-	display_module_entry entry
-		= (display_module_entry)dlsym(module, kDisplayModuleEntry);
-	display_backend_factory factory = entry != NULL ? entry() : NULL;
-	if (factory == NULL) {
-		*detail = "it has no " + std::string(kDisplayModuleEntry);
+	void* symbol = dlsym(module, name);
+	if (symbol == NULL) {
+		*detail = "it has no " + std::string(name);
 		*error = B_MISSING_SYMBOL;
 		return NULL;
 	}
 	*error = B_OK;
+	return symbol;
+}
+
+
+display_backend_factory
+load_display_module(const char* file, status_t* error, std::string* detail)
+{
+	display_module_entry entry = (display_module_entry)load_module_symbol(
+		file, kDisplayModuleEntry, error, detail);
+	display_backend_factory factory = entry != NULL ? entry() : NULL;
+	if (entry != NULL && factory == NULL) {
+		*detail = "it has no " + std::string(kDisplayModuleEntry);
+		*error = B_MISSING_SYMBOL;
+	}
 	return factory;
 }
 

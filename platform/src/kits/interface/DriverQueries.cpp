@@ -167,7 +167,7 @@ DriverQueries::_LocateView(const char* name, bigtime_t timeout, BRect* frame,
 		bool found = false;
 		BRect screenFrame;
 		int32 id = kNoHostWindow;
-		status_t status = _RunInWindow(candidate, [&](BWindow* target) {
+		status_t status = RunInWindow(candidate, [&](BWindow* target) {
 			BView* view = FindViewByNameOrLabel(target, name);
 			if (view == NULL)
 				return;
@@ -193,7 +193,7 @@ DriverQueries::_LocateView(const char* name, bigtime_t timeout, BRect* frame,
 
 
 status_t
-DriverQueries::_RunInWindow(BWindow* window,
+DriverQueries::RunInWindow(BWindow* window,
 	std::function<void(BWindow*)> work, bigtime_t timeout)
 {
 	if (!Desktop::Default().IsRunning(window))

@@ -38,6 +38,7 @@ DescribeSlider(const BView* view, BPrivate::SceneItem& item)
 	item.value = slider->Value();
 	item.enabled = slider->IsEnabled();
 	slider->GetLimits(&item.minimum, &item.maximum);
+	item.step = slider->KeyIncrementValue();
 	item.position = slider->Position();
 	item.bar = slider->BarFrame().OffsetByCopy(item.frame.LeftTop());
 	item.hashMarkCount = slider->HashMarkCount();

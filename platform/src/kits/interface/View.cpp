@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <Looper.h>
 #include <Message.h>
@@ -47,7 +48,15 @@ struct ViewState : ViewDrawingState {
 	// How the view describes itself to a display; not part of the drawing
 	// state, so PushState() leaves it alone.
 	view_describer	describer = NULL;
+	// Its number in the scenes (SceneItem::token).
+	uint32			token = 0;
 };
+
+
+// The next view's scene token. Counted for the whole process rather than
+// per window, so that a view moved to another window, or a new view where
+// a deleted one was, is never taken for another.
+static std::atomic<uint32> sNextToken(1);
 
 
 }	// namespace BPrivate
@@ -96,6 +105,7 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 	fState->penSize = 1.0f;
 	fState->drawingMode = B_OP_COPY;
 	fState->font = *be_plain_font;
+	fState->token = BPrivate::sNextToken.fetch_add(1, std::memory_order_relaxed);
 }
 
 
@@ -1374,10 +1384,27 @@ ViewPrivate::Describe(const BView* view, SceneItem& item)
 {
 	if (view->fState->describer == NULL)
 		return false;
+	item.token = view->fState->token;
 	item.frame = view->Bounds().OffsetByCopy(view->_WindowOffset());
 	item.focused = view->IsFocus();
+	item.focusable = (view->Flags() & B_NAVIGABLE) != 0;
 	view->fState->describer(view, item);
 	return true;
+}
+
+
+BView*
+ViewPrivate::FindByToken(BView* view, uint32 token)
+{
+	if (view == NULL || token == 0)
+		return NULL;
+	if (view->fState->token == token)
+		return view;
+	for (BView* child : view->fChildren) {
+		if (BView* found = FindByToken(child, token))
+			return found;
+	}
+	return NULL;
 }
 
 

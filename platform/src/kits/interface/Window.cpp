@@ -17,6 +17,7 @@
 #include <Screen.h>
 #include <View.h>
 
+#include <Accessibility.h>
 #include <DriverQueries.h>
 #include <Framebuffer.h>
 #include <LooperPrivate.h>
@@ -25,6 +26,7 @@
 #include "Desktop.h"
 
 
+using BPrivate::Accessibility;
 using BPrivate::Desktop;
 using BPrivate::LooperPrivate;
 
@@ -159,6 +161,7 @@ BWindow::~BWindow()
 	Desktop::Default().RemoveWindow(this);
 	// After the desktop: a query posted from now on finds no running window.
 	BPrivate::DriverQueries::Default().WindowRemoved(this);
+	Accessibility::Default().WindowRemoved(fHostWindow);
 
 	// The views leave the window while it still is one, so that their
 	// hooks see a whole window; then they go with the top view.
@@ -309,6 +312,11 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		case kMsgUpdate:
 			break;
 
+		case BPrivate::kMsgAccessibleScene:
+			if (Accessibility::IsOn())
+				Accessibility::Default().Publish(this);
+			break;
+
 		case B_MOUSE_DOWN:
 		case B_MOUSE_UP:
 		case B_MOUSE_MOVED:
@@ -348,6 +356,10 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 				if (view->Window() == this)
 					view->WindowActivated(active);
 			}
+			// Being active shows in no pixel when nothing has the focus, so
+			// a tool learns of it here rather than from a present.
+			if (Accessibility::IsOn())
+				Accessibility::Default().Publish(this);
 			break;
 		}
 
@@ -988,6 +1000,10 @@ BWindow::_Update()
 	backend.Present(fHostWindow, *fFramebuffer, fFramebuffer->DirtyRect(),
 		scene);
 	fFramebuffer->ClearDirty();
+	// What a screen reader is told changes with what is shown, and no
+	// sooner: it is told what the user sees.
+	if (Accessibility::IsOn())
+		Accessibility::Default().Publish(this);
 }
 
 
