@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 static const char* const kToolsRule = "platform-does-not-use-tools";
 static const char* const kPanelRule = "platform-does-not-use-the-panel";
 static const char* const kScenesRule = "backends-see-scenes-not-views";
+static const char* const kAccessibilityRule = "accessibility-sees-scenes-not-views";
 static const char* const kThreadsRule = "threads-start-in-the-kernel-kit";
 
 
@@ -299,8 +300,11 @@ ViewHeaders(const fs::path& root, const std::vector<std::string>& views)
 }
 
 
+// No file under folder includes a view class's header or names one: the
+// code there knows scenes (WindowScene.h), never the views behind them.
 static void
-CheckScenes(const fs::path& root, std::vector<RuleViolation>& violations)
+CheckScenes(const fs::path& root, const char* folder, const char* rule,
+	std::vector<RuleViolation>& violations)
 {
 	const std::vector<std::string> views = ViewClasses(root.string());
 	const std::map<std::string, std::string> headers = ViewHeaders(root, views);
@@ -309,7 +313,7 @@ CheckScenes(const fs::path& root, std::vector<RuleViolation>& violations)
 		alternatives += (alternatives.empty() ? "" : "|") + view;
 	const std::regex named("\\b(" + alternatives + ")\\b");
 
-	for (const fs::path& file : FilesUnder(root / "platform/src/backend")) {
+	for (const fs::path& file : FilesUnder(root / folder)) {
 		if (!IsCode(file))
 			continue;
 		const std::string relative = Relative(file, root);
@@ -320,13 +324,13 @@ CheckScenes(const fs::path& root, std::vector<RuleViolation>& violations)
 				const std::string name = fs::path(match[1].str()).filename().string();
 				auto header = headers.find(name);
 				if (header != headers.end()) {
-					violations.push_back({ kScenesRule, relative, int(i + 1),
+					violations.push_back({ rule, relative, int(i + 1),
 						"includes " + name + ", the header of " + header->second });
 				}
 				continue;
 			}
 			if (std::regex_search(lines[i], match, named)) {
-				violations.push_back({ kScenesRule, relative, int(i + 1),
+				violations.push_back({ rule, relative, int(i + 1),
 					"names " + match[1].str() });
 			}
 		}
@@ -372,7 +376,8 @@ CheckDependencyRules(const std::string& rootPath)
 	std::vector<RuleViolation> violations;
 	CheckBelow(root, kToolsRule, { "tools" }, violations);
 	CheckBelow(root, kPanelRule, { "app", "ui", "settings", "notify" }, violations);
-	CheckScenes(root, violations);
+	CheckScenes(root, "platform/src/backend", kScenesRule, violations);
+	CheckScenes(root, "platform/src/accessibility", kAccessibilityRule, violations);
 	CheckThreads(root, violations);
 	return violations;
 }

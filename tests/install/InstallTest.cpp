@@ -6,6 +6,7 @@
  * size, the installed panel's resources listed by the installed lister, the
  * panel started and closed through the installed be-input.
  */
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include <OS.h>
 
+#include <AccessibilityModule.h>
 #include <AppFile.h>
 #include <DisplayModule.h>
 #include <SystemPalette.h>
@@ -143,6 +145,8 @@ TEST_F(InstallTest, InstallsExactlyTheDesktopProgramsFiles)
 		expected[IconPath(size)] = 0644;
 	for (const std::string& module : DisplayModules())
 		expected[module] = 0644;
+	if (strlen(BE_ACCESSIBILITY_MODULE) > 0)
+		expected[BE_ACCESSIBILITY_MODULE] = 0644;
 
 	for (const std::string& destDir : { sDestDir, sUnstrippedDestDir }) {
 		SCOPED_TRACE(destDir);
@@ -306,6 +310,23 @@ TEST_F(InstallTest, InstalledDisplayModulesLoad)
 			&detail), nullptr) << detail;
 		EXPECT_EQ(error, B_OK);
 	}
+}
+
+
+// The accessibility module loads as the kit loads it, and offers its
+// factory.
+TEST_F(InstallTest, InstalledAccessibilityModuleLoads)
+{
+	if (strlen(BE_ACCESSIBILITY_MODULE) == 0)
+		GTEST_SKIP() << "this build has no accessibility module";
+	status_t error = B_ERROR;
+	std::string detail;
+	void* entry = BPrivate::load_module_symbol(
+		Installed(BE_ACCESSIBILITY_MODULE).c_str(),
+		BPrivate::kAccessibilityModuleEntry, &error, &detail);
+	ASSERT_NE(entry, nullptr) << detail;
+	EXPECT_EQ(error, B_OK);
+	EXPECT_NE(((BPrivate::accessibility_module_entry)entry)(), nullptr);
 }
 
 

@@ -122,7 +122,8 @@ size_t			dbus_message_length(const uint8* data, size_t size,
 // Reads one whole message of exactly size bytes: B_OK, or B_BAD_VALUE.
 status_t		dbus_read_message(const uint8* data, size_t size,
 					DBusMessage* message);
-// The bytes of a method call or signal; message.serial must not be 0.
+// The bytes of a message; message.serial must not be 0. Empty fields are
+// left out.
 std::vector<uint8> dbus_write_message(const DBusMessage& message);
 
 // Whether signature is one complete type, within the limits of nesting.

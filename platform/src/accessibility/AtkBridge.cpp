@@ -353,9 +353,11 @@ AtkBridge::_Apply(host_window_id id, const WindowScene& scene)
 		g_signal_emit_by_name(window.frame, "create");
 	}
 	for (const TreeChange& change : changes) {
-		// A new window's items come with it.
-		if (isNew && change.kind == kItemAdded)
+		// A new window's items and title come with it.
+		if (isNew && (change.kind == kItemAdded
+				|| change.kind == kWindowTitleChanged)) {
 			continue;
+		}
 		_Tell(window, id, change, before);
 	}
 

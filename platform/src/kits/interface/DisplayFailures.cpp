@@ -179,13 +179,13 @@ std::string
 ModuleFailedLine(const char* name, const std::string& path,
 	const std::string& detail)
 {
-	return ModuleFailedLine(std::string("libbe: the ") + name
+	return KitModuleFailedLine(std::string("libbe: the ") + name
 		+ " display cannot start: ", path, detail);
 }
 
 
 std::string
-ModuleFailedLine(const std::string& prefix, const std::string& path,
+KitModuleFailedLine(const std::string& prefix, const std::string& path,
 	const std::string& detail)
 {
 	bool missing = access(path.c_str(), F_OK) != 0;

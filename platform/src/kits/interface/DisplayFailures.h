@@ -39,7 +39,7 @@ std::string		DisplayFailedLine(const char* name, status_t status);
 std::string		ModuleFailedLine(const char* name, const std::string& path,
 					const std::string& detail);
 // The same for another module of the kit, after prefix ("libbe: ...: ").
-std::string		ModuleFailedLine(const std::string& prefix,
+std::string		KitModuleFailedLine(const std::string& prefix,
 					const std::string& path, const std::string& detail);
 
 // LIBBE_DISPLAY names no display there is.

@@ -257,7 +257,7 @@ Accessibility::_Run(mode startMode, std::vector<DBusSocketAddress> bus)
 	accessibility_bridge_factory create = entry != NULL ? entry() : NULL;
 	if (create == NULL) {
 		sOn = false;
-		PrintFailureLine(ModuleFailedLine("libbe: accessibility cannot start: ",
+		PrintFailureLine(KitModuleFailedLine("libbe: accessibility cannot start: ",
 			display_module_path(kAccessibilityModule), detail));
 		return;
 	}

@@ -341,8 +341,10 @@ DBusReader::_Skip(const std::string& signature, size_t* index, int32 depth)
 		case 'a':
 		{
 			size_t element = *index + 1;
-			size_t elementEnd = TypeEnd(signature, element, depth + 1);
-			if (elementEnd == std::string::npos)
+			// The whole array type: a dictionary entry's type is one only
+			// inside it.
+			size_t arrayEnd = TypeEnd(signature, *index, depth);
+			if (arrayEnd == std::string::npos)
 				return false;
 			size_t end;
 			if (!BeginArray(signature[element], &end))
@@ -352,7 +354,7 @@ DBusReader::_Skip(const std::string& signature, size_t* index, int32 depth)
 				if (!_Skip(signature, &at, depth + 1))
 					return false;
 			}
-			*index = elementEnd;
+			*index = arrayEnd;
 			return fPosition == end;
 		}
 		case '(':
@@ -616,6 +618,9 @@ dbus_write_message(const DBusMessage& message)
 	field(kFieldMember, 's', message.member);
 	field(kFieldErrorName, 's', message.errorName);
 	field(kFieldDestination, 's', message.destination);
+	// Only the bus sets it on what it passes on; written for what stands
+	// in for a bus.
+	field(kFieldSender, 's', message.sender);
 	field(kFieldSignature, 'g', message.signature);
 	if (message.replySerial != 0) {
 		writer.Align(8);
