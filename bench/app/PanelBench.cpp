@@ -18,7 +18,9 @@
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include <InputChannel.h>
 #include <OS.h>
 
+#include "AccessibilitySession.h"
 #include "Figure.h"
 #include "Measure.h"
 #include "MessageCodes.h"
@@ -138,6 +141,95 @@ MeasureStart()
 	figure.goal = 4;
 	figure.note = note;
 	Bench::Emit(figure);
+}
+
+
+// #pragma mark - Start with accessibility
+
+
+// The same start on a desktop whose session bus runs the accessibility bus
+// with assistive technology off, as most desktops do (the kit asks in the
+// background and loads nothing), beside today's start without a session
+// bus; and with accessibility on, for what a screen reader's user pays.
+void
+MeasureStartWithAccessibility(const std::string& runtime)
+{
+	mkdir(runtime.c_str(), 0700);
+	AccessibilityTest::Session session;
+	std::string error;
+	if (!session.StartBus(&error, runtime.c_str())
+		|| !session.StartAccessibilityBus(&error)) {
+		Bench::Fail(error);
+	}
+	std::vector<std::string> withoutBus = Bench::EnvironmentWith({
+		"LIBBE_DISPLAY=headless", "LIBBE_EXIT_AFTER_PRESENT=quit",
+		"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + runtime });
+	std::vector<std::string> overrides = { "LIBBE_DISPLAY=headless",
+		"LIBBE_EXIT_AFTER_PRESENT=quit" };
+	for (const auto& [name, value] : session.Environment())
+		overrides.push_back(name + "=" + value);
+	std::vector<std::string> off = Bench::EnvironmentWith(overrides);
+	overrides.push_back("LIBBE_ACCESSIBILITY=1");
+	std::vector<std::string> on = Bench::EnvironmentWith(overrides);
+
+	std::vector<double> mebibytes[3];
+	auto run = [&](const std::vector<std::string>& environment, int index) {
+		Bench::ProgramRun result;
+		if (!Bench::RunProgram({ kPanelPath }, environment, kDeadline, &result, &error))
+			Bench::Fail(error);
+		if (result.status != 0)
+			Bench::Fail("the panel ended with status " + std::to_string(result.status));
+		mebibytes[index].push_back(result.peakMiB);
+		Bench::Sample sample;
+		sample.wall = result.wallNs;
+		sample.cpu = result.cpuNs;
+		return sample;
+	};
+	std::vector<std::function<Bench::Sample()>> contenders = {
+		[&] { return run(off, 0); },
+		[&] { return run(withoutBus, 1); },
+		[&] { return run(on, 2); },
+	};
+	Bench::Interleave(contenders, 3);
+	for (std::vector<double>& peaks : mebibytes)
+		peaks.clear();
+	std::vector<Bench::Samples> samples = Bench::Interleave(contenders,
+		Bench::Scaled(kStartRounds));
+
+	// A child's peak counts this process's memory (carried over the exec):
+	// the panel must be the larger, or the figures say nothing.
+	struct rusage self;
+	getrusage(RUSAGE_SELF, &self);
+	const double ownMiB = self.ru_maxrss / 1024.0;
+	if (Bench::Median(mebibytes[1]) <= ownMiB * 1.05)
+		Bench::Fail("peak memory cannot be told apart from this process's");
+
+	char note[256];
+	snprintf(note, sizeof(note), "CPU %.2f vs %.2f ms; accessibility on (the bus "
+		"joined, the tree served) %.2f ms (CPU %.2f)", samples[0].MedianCpu() / 1e6,
+		samples[1].MedianCpu() / 1e6, samples[2].MedianWall() / 1e6,
+		samples[2].MedianCpu() / 1e6);
+	Bench::Figure start;
+	start.name = "headless start, accessibility off on the session bus";
+	start.floorName = "the same start without a session bus";
+	start.ours = samples[0].MedianWall() / 1e6;
+	start.floor = samples[1].MedianWall() / 1e6;
+	start.unit = "ms";
+	start.goal = 1.1;
+	start.note = note;
+	Bench::Emit(start);
+
+	snprintf(note, sizeof(note), "accessibility on %.1f MiB; a child's peak counts at "
+		"least this process's %.1f MiB", Bench::Median(mebibytes[2]), ownMiB);
+	Bench::Figure memory;
+	memory.name = "peak RSS, headless start, accessibility off";
+	memory.floorName = "without a session bus";
+	memory.ours = Bench::Median(mebibytes[0]);
+	memory.floor = Bench::Median(mebibytes[1]);
+	memory.unit = "MiB";
+	memory.goal = 1.02;
+	memory.note = note;
+	Bench::Emit(memory);
 }
 
 
@@ -453,6 +545,7 @@ main(int argc, char** argv)
 	// Start-up runs as it would anywhere, threads on any CPU; the change
 	// path is timed with everything on one.
 	MeasureStart();
+	MeasureStartWithAccessibility(root.Path() + "/runtime");
 	Bench::PinToOneCpu();
 	MeasureChange(settings);
 	return 0;

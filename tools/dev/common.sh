@@ -6,7 +6,9 @@ set -euo pipefail
 
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# Debian packages the build, the tests and the display backends need.
+# Debian packages the build, the tests, the display backends and the
+# accessibility module need (the accessibility bus, a session bus and pyatspi
+# for its tests).
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,6 +19,8 @@ PACKAGES=(
     xvfb xdotool x11-utils x11-xserver-utils openbox icewm fluxbox tmux
     desktop-file-utils scdoc
     dpkg-dev file lintian appstream
+    libatk1.0-dev libatk-bridge2.0-dev
+    at-spi2-core dbus libglib2.0-bin python3-pyatspi
     clang libclang-rt-14-dev llvm
 )
 

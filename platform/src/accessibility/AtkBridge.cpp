@@ -36,7 +36,15 @@ struct Listener {
 	gulong		hook;
 };
 
-std::map<guint, Listener> sListeners;
+// Never destroyed: the process's exit may destroy what the module holds
+// before the kit has ended the module's thread.
+std::map<guint, Listener>&
+Listeners()
+{
+	static std::map<guint, Listener>* sListeners = new std::map<guint, Listener>;
+	return *sListeners;
+}
+
 guint sNextListener = 1;
 
 
@@ -62,7 +70,7 @@ AddGlobalListener(GSignalEmissionHook listener, const gchar* eventType)
 				gulong hook = g_signal_add_emission_hook(signal, detail,
 					listener, NULL, NULL);
 				id = sNextListener++;
-				sListeners[id] = {signal, hook};
+				Listeners()[id] = {signal, hook};
 			}
 		}
 	}
@@ -74,11 +82,11 @@ AddGlobalListener(GSignalEmissionHook listener, const gchar* eventType)
 void
 RemoveGlobalListener(guint id)
 {
-	auto found = sListeners.find(id);
-	if (found == sListeners.end())
+	auto found = Listeners().find(id);
+	if (found == Listeners().end())
 		return;
 	g_signal_remove_emission_hook(found->second.signal, found->second.hook);
-	sListeners.erase(found);
+	Listeners().erase(found);
 }
 
 

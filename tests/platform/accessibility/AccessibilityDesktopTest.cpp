@@ -14,6 +14,7 @@
 #include "AccessibilitySession.h"
 #include "DesktopSession.h"
 #include "PanelHarness.h"
+#include "RuntimeDirectory.h"
 #include "ScratchDirectory.h"
 #include "SettingsFile.h"
 

@@ -7,10 +7,10 @@
  * settings do (gdbus), and what pyatspi finds over AT-SPI
  * (atspi_probe.py, Debian's /usr/bin/python3 with python3-pyatspi).
  *
- * The session's processes end with it. The runtime directory (where the
- * buses and atk-bridge make their sockets, and the kit its ports) is the
- * test program's own, for all its sessions: a process finds its ports
- * there once and for all.
+ * The session's processes end with it. Its programs share the caller's
+ * XDG_RUNTIME_DIR (where the buses and atk-bridge make their sockets, and
+ * the kit its ports, which a process looks for there once and for all):
+ * RuntimeDirectory.h gives a test program one of its own.
  */
 #ifndef ACCESSIBILITY_SESSION_H
 #define ACCESSIBILITY_SESSION_H
@@ -29,8 +29,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "JsonValue.h"
 #include "Subprocess.h"
@@ -59,28 +57,6 @@ WaitFor(const std::function<bool()>& done, long timeoutMs)
 }
 
 
-// XDG_RUNTIME_DIR for the whole test program, set before any test runs.
-class RuntimeDirectory : public ::testing::Environment {
-public:
-	void SetUp() override
-	{
-		char pattern[] = "/tmp/libbe-a11y-XXXXXX";
-		ASSERT_NE(mkdtemp(pattern), nullptr);
-		fPath = pattern;
-		setenv("XDG_RUNTIME_DIR", fPath.c_str(), 1);
-	}
-
-	void TearDown() override
-	{
-		std::error_code ignored;
-		std::filesystem::remove_all(fPath, ignored);
-	}
-
-private:
-	std::string		fPath;
-};
-
-
 class Session {
 public:
 	~Session()
@@ -91,10 +67,10 @@ public:
 		fBus.Wait(5000);
 	}
 
-	// The session bus, with nothing on it yet.
-	bool StartBus(std::string* error)
+	// The session bus, with nothing on it yet; its programs get runtime as
+	// their XDG_RUNTIME_DIR, or this process's own.
+	bool StartBus(std::string* error, const char* runtime = getenv("XDG_RUNTIME_DIR"))
 	{
-		const char* runtime = getenv("XDG_RUNTIME_DIR");
 		fRuntime = runtime != NULL ? runtime : "";
 		Subprocess::Options options;
 		options.input = Subprocess::kNull;

@@ -23,6 +23,7 @@
 
 #include "AccessibilitySession.h"
 #include "PanelHarness.h"
+#include "RuntimeDirectory.h"
 #include "ScratchDirectory.h"
 #include "SettingsFile.h"
 

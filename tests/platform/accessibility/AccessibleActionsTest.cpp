@@ -15,6 +15,7 @@
 #include <Slider.h>
 
 #include <Accessibility.h>
+#include <DriverQueries.h>
 #include <WindowPrivate.h>
 
 #include "ControlTestSupport.h"
@@ -250,6 +251,35 @@ TEST_F(AccessibleActionsTest, ActionsAndTheUsersClicksTogether)
 		(delivery.what == kToggled ? toggled : other)++;
 	EXPECT_EQ(toggled, kRounds);
 	EXPECT_EQ(other, kRounds);
+}
+
+
+// The accessibility thread takes the scenes while the window hands them
+// over, changed at every present.
+TEST_F(AccessibleActionsTest, ScenesAreTakenWhileTheWindowHandsThemOver)
+{
+	Accessibility& accessibility = Accessibility::Default();
+	std::atomic<bool> stop(false);
+	std::atomic<int> taken(0);
+	std::thread taker([&] {
+		while (!stop) {
+			std::vector<AccessibleWindow> changed;
+			std::vector<host_window_id> removed;
+			accessibility.TakeChanges(changed, removed);
+			taken += (int)changed.size();
+		}
+	});
+	for (int i = 0; i < 200; i++) {
+		// The window describes itself where it presents: in its thread.
+		ASSERT_EQ(DriverQueries::Default().RunInWindow(fFixture.Window(),
+			[&](BWindow* window) {
+				fSlider->SetValue(i % 41);
+				accessibility.Publish(window);
+			}, 20000000), B_OK);
+	}
+	stop = true;
+	taker.join();
+	EXPECT_GT(taken.load(), 0);
 }
 
 

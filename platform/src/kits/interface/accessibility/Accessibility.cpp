@@ -255,6 +255,10 @@ Accessibility::_Run(mode startMode, std::vector<DBusSocketAddress> bus)
 		= (accessibility_module_entry)load_module_symbol(kAccessibilityModule,
 			kAccessibilityModuleEntry, &error, &detail);
 	accessibility_bridge_factory create = entry != NULL ? entry() : NULL;
+	// Once more, now that the module and what it loads have registered
+	// their own exit handlers: this one runs before them, so that the
+	// module's thread ends before anything of it is torn down.
+	atexit(_StopAtExit);
 	if (create == NULL) {
 		sOn = false;
 		PrintFailureLine(KitModuleFailedLine("libbe: accessibility cannot start: ",

@@ -78,13 +78,14 @@ AccessibilityStatus::Receive(const void* data, size_t size, std::string* send)
 
 	while (fState == kAuthenticating) {
 		size_t end = fBuffer.find("\r\n");
-		if (end == std::string::npos) {
-			if (fBuffer.size() > kMaxLine) {
-				fState = kFailed;
-				return B_BAD_VALUE;
-			}
-			return B_OK;
+		// However the line arrives, one too long is refused.
+		if ((end == std::string::npos && fBuffer.size() > kMaxLine)
+			|| (end != std::string::npos && end > kMaxLine)) {
+			fState = kFailed;
+			return B_BAD_VALUE;
 		}
+		if (end == std::string::npos)
+			return B_OK;
 		std::string line = fBuffer.substr(0, end);
 		fBuffer.erase(0, end + 2);
 		status_t status = _HandleLine(line, send);
