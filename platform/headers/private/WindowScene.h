@@ -6,6 +6,9 @@
  * that draws controls itself (a terminal) draws from it and never sees a
  * view, so a backend knows scenes, not controls.
  *
+ * The accessibility layer reads the same scenes (Accessibility.h), which
+ * is why each item carries a token that stays its view's.
+ *
  * Each control describes itself (ViewPrivate::SetDescriber, from its
  * constructor); plain views are not described. A control of a kind a
  * backend does not know still shows as its label and value, so a new

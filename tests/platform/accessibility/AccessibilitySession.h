@@ -16,6 +16,7 @@
 #define ACCESSIBILITY_SESSION_H
 
 
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -61,10 +62,11 @@ class Session {
 public:
 	~Session()
 	{
-		fLauncher.Signal(SIGTERM);
-		fLauncher.Wait(5000);
-		fBus.Signal(SIGTERM);
-		fBus.Wait(5000);
+		// What the buses started for themselves (the registry that the
+		// accessibility bus starts on demand) would outlive them: it is in
+		// their process groups.
+		End(fLauncher);
+		End(fBus);
 	}
 
 	// The session bus, with nothing on it yet; its programs get runtime as
@@ -191,6 +193,13 @@ public:
 	}
 
 private:
+	static void End(Subprocess& process)
+	{
+		if (process.Pid() > 0)
+			kill(-process.Pid(), SIGTERM);
+		process.Wait(5000);
+	}
+
 	int Gdbus(const std::vector<std::string>& arguments, std::string* output = NULL)
 	{
 		std::vector<std::string> command = {"gdbus"};
