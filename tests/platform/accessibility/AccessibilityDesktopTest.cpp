@@ -5,7 +5,8 @@
  * graphical display the kit has), the accessibility bus with assistive
  * technology on, and pyatspi. The window's extents are where the X server
  * has its content, the items lie inside it, a click through AT-SPI saves
- * and notifies, and the keyboard's Tab moves the focus a tool is told of.
+ * and notifies, the keyboard's Tab moves the focus a tool is told of, and
+ * another program's window taking the focus deactivates the panel's.
  */
 #include <string>
 
@@ -51,7 +52,7 @@ TEST(AccessibilityDesktopTest, OnX11UnderAWindowManager)
 	XvfbServer server;
 	std::string error;
 	ASSERT_TRUE(server.Start(&error)) << error;
-	Openbox openbox;
+	WindowManager openbox;
 	ASSERT_TRUE(openbox.Start(&error)) << error;
 	Session session;
 	ASSERT_TRUE(session.StartBus(&error)) << error;
@@ -124,14 +125,32 @@ TEST(AccessibilityDesktopTest, OnX11UnderAWindowManager)
 	}
 	EXPECT_TRUE(shift);
 
+	// Another program's window takes the focus, and the panel's window is
+	// told it is no longer the active one; back to it, it is again.
+	ASSERT_TRUE(session.StartProbe(watch, {"watch", "window:deactivate"}));
+	Subprocess other;
+	Subprocess::Options options;
+	options.output = Subprocess::kNull;
+	options.error = Subprocess::kNull;
+	ASSERT_TRUE(other.Start({"xmessage", "-name", "other", "another program"}, {},
+		options));
+	events = Session::Finish(watch);
+	EXPECT_FALSE(events["timed_out"].Boolean()) << "no window:deactivate";
+	if (!events["events"].Array().empty()) {
+		EXPECT_EQ(events["events"][0]["source"].String(), "Tavrel Settings");
+	}
+	ASSERT_TRUE(session.StartProbe(watch, {"watch", "window:activate"}));
+	Xdotool({"windowactivate", std::to_string(window)});
+	events = Session::Finish(watch);
+	EXPECT_FALSE(events["timed_out"].Boolean()) << "no window:activate";
+
 	panel.Signal(SIGTERM);
 	EXPECT_EQ(panel.Wait(10000000), 0);
 }
 
 
-// Off on the desktop's bus: nothing of ATK, atk-bridge or AT-SPI in the
-// panel (what the graphical display itself loads is its own affair); then
-// a screen reader starts, and finds the panel.
+// Off on the desktop's bus: nothing of ATK, atk-bridge, AT-SPI, GLib or
+// libdbus in the panel; then a screen reader starts, and finds it.
 TEST(AccessibilityDesktopTest, OffOnX11UntilAScreenReaderStarts)
 {
 	XvfbServer server;
@@ -148,10 +167,7 @@ TEST(AccessibilityDesktopTest, OffOnX11UntilAScreenReaderStarts)
 	ChildProcess panel;
 	ASSERT_TRUE(panel.Start({kPanel}, environment));
 	ASSERT_NE(FindWindow("Tavrel Settings"), 0u);
-	for (const std::string& library : MappedAccessibilityLibraries(panel.Pid())) {
-		EXPECT_TRUE(library == "libglib-2.0" || library == "libgobject-2.0"
-			|| library == "libdbus-1") << library << " is mapped";
-	}
+	EXPECT_EQ(MappedAccessibilityLibraries(panel.Pid()), std::vector<std::string>{});
 
 	ASSERT_TRUE(session.SetStatus("IsEnabled", true));
 	int status = -1;
