@@ -211,7 +211,6 @@ Accessibility::Start(const DisplayBackend& backend)
 	}
 
 	fKnowsPositions = backend.KnowsWindowPositions();
-	fApplicationName = ExecutableName();
 	fWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 	if (fWake < 0)
 		return;
@@ -353,6 +352,8 @@ Accessibility::_WaitForAssistiveTechnology(
 void
 Accessibility::_TurnOn()
 {
+	// Asked for only now: a process nobody reads has no use for it.
+	fApplicationName = ExecutableName();
 	sOn = true;
 	// Every window describes itself at its next present from now on; those
 	// already shown are asked for their scene now, since the tool may not
