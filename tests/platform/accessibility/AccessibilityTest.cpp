@@ -546,8 +546,13 @@ TEST_F(AccessibilityTest, AScreenReaderStartedLaterFindsThePanel)
 
 
 // The user clicks "Shift" again and again while a screen reader reads the
-// tree and clicks "Option": every click of either is saved and notified
-// once, and the panel still answers afterwards.
+// tree and clicks "Option": both go on to the end, and every click of either
+// took effect exactly once, which the settings file shows: each key is on
+// when it was clicked an odd number of times from where it started. The
+// panel still answers afterwards, and a change is still notified once. (In
+// such a flood the component stand-in falls behind now and then, and the
+// panel drops a notification to a port that is full rather than wait for
+// it, as it must: the notifications are only counted.)
 TEST_F(AccessibilityTest, AScreenReaderActsWhileTheUserClicks)
 {
 	StartSession();
@@ -555,8 +560,8 @@ TEST_F(AccessibilityTest, AScreenReaderActsWhileTheUserClicks)
 	StartProgram();
 	Dump();
 
-	// The component's lines are read as they come, as its port is only so
-	// long and its output pipe too.
+	// The component's lines are read as they come, so that its output pipe
+	// never holds it up.
 	std::atomic<int> notified(0);
 	std::atomic<bool> stop(false);
 	std::thread component([&] {
@@ -582,12 +587,25 @@ TEST_F(AccessibilityTest, AScreenReaderActsWhileTheUserClicks)
 	EXPECT_GT(readerClicks, 0);
 	EXPECT_GT(done["reads"].Number(), 0);
 
-	// Everything the panel did is done once it answers a sync.
-	Sync();
-	EXPECT_TRUE(WaitFor([&] { return notified == userClicks + readerClicks; },
-		10000)) << notified << " notified of " << userClicks << " + " << readerClicks;
+	// A tool's last click may still be on its way into the window when the
+	// tool has its answer; once the window shows it, it is saved.
+	const uint32 kShift = 0x01;
+	const uint32 kOption = 0x40;
+	uint32 expected = (userClicks % 2 != 0 ? kShift : 0)
+		| (readerClicks % 2 == 0 ? kOption : 0);
+	EXPECT_TRUE(WaitFor([&] {
+		Sync();
+		std::optional<SettingsFile> saved = SettingsFile::Read(fSettingsFile);
+		return saved && (saved->toggleMask & (kShift | kOption)) == expected;
+	}, 10000)) << userClicks << " clicks on Shift, " << readerClicks << " on Option";
+	EXPECT_GT(notified.load(), 0);
+	EXPECT_LE(notified.load(), userClicks + readerClicks);
 	stop = true;
 	component.join();
+
+	fSaves->Take(0, 0);
+	ClickView("Shift");
+	NextNotification();
 	ExpectNothingMoreAnnounced();
 	ClosePanel();
 }

@@ -17,7 +17,8 @@ standard output; the tests read that.
                                                   has come (a state: turned on)
   atspi_probe.py APP loop SECONDS                 prints {"ready": true}, then
                                                   reads the tree and clicks
-                                                  "Option" again and again
+                                                  "Option" again and again,
+                                                  {"clicked": N} after each
 
 Every wait ends after --timeout seconds (default 10); a command whose wait
 ran out says so in its object ("timed_out": true) and exits with 2. An
@@ -244,6 +245,7 @@ def main():
             item = find_named(application, "Option")
             if item.queryAction().doAction(0):
                 clicks += 1
+                emit({"clicked": clicks})
         emit({"reads": reads, "clicks": clicks})
         return 0
 
