@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 /*
- * The panel as a screen reader finds it on an X11 desktop: a private Xvfb
+ * The panel as a screen reader finds it on a desktop: a private Xvfb
  * with openbox, the panel as users run it (LIBBE_DISPLAY=auto, whichever
  * graphical display the kit has), the accessibility bus with assistive
  * technology on, and pyatspi. The window's extents are where the X server
  * has its content, the items lie inside it, a click through AT-SPI saves
  * and notifies, the keyboard's Tab moves the focus a tool is told of, and
- * another program's window taking the focus deactivates the panel's.
+ * another program's window taking the focus deactivates the panel's. Under
+ * weston, a compositor that tells no client where its windows are, every
+ * position is the window's own.
  */
 #include <string>
 
@@ -176,4 +178,66 @@ TEST(AccessibilityDesktopTest, OffOnX11UntilAScreenReaderStarts)
 	EXPECT_EQ(application["children"][0]["name"].String(), "Tavrel Settings");
 	panel.Signal(SIGTERM);
 	EXPECT_EQ(panel.Wait(10000000), 0);
+}
+
+
+// On Wayland (weston nested in the Xvfb) the compositor tells no client
+// where its windows are: a tool gets every position in the window, the
+// frame at 0, 0, and all the rest as on X11.
+TEST(AccessibilityDesktopTest, OnWaylandPositionsAreTheWindows)
+{
+	XvfbServer server;
+	std::string error;
+	ASSERT_TRUE(server.Start(&error)) << error;
+	Weston weston;
+	ASSERT_TRUE(weston.Start(Weston::kNested, &error)) << error;
+	Session session;
+	ASSERT_TRUE(session.StartBus(&error)) << error;
+	ASSERT_TRUE(session.StartAccessibilityBus(&error)) << error;
+	ASSERT_TRUE(session.SetStatus("IsEnabled", true));
+
+	ScratchDirectory root;
+	const std::string settings = root.CreateSettingsDirectory() + "/Tavrel";
+	// The compositor's runtime directory, where its socket is; the buses
+	// are found through the session bus's address.
+	std::map<std::string, std::string> environment = session.Environment();
+	for (const auto& [name, value] : weston.ClientEnvironment())
+		environment[name] = value;
+	environment["LIBBE_DISPLAY"] = "auto";
+	Subprocess panel;
+	Subprocess::Options options;
+	options.input = Subprocess::kNull;
+	options.output = Subprocess::kNull;
+	options.unset = {"DISPLAY"};
+	ASSERT_TRUE(panel.Start({kPanel}, environment, options));
+
+	int status = -1;
+	JsonValue application;
+	ASSERT_TRUE(WaitUntil([&] {
+		application = session.Probe({"dump"}, &status);
+		return status == 0 && application["children"].Size() == 1;
+	}, 20000)) << "pyatspi found no panel";
+	const JsonValue& frame = application["children"][0];
+	EXPECT_EQ(frame["name"].String(), "Tavrel Settings");
+	ASSERT_EQ(frame["screen"].Size(), 4u);
+	EXPECT_EQ(frame["screen"][0].Number(), 0);
+	EXPECT_EQ(frame["screen"][1].Number(), 0);
+	EXPECT_GT(frame["screen"][2].Number(), 0);
+	for (const JsonValue& item : frame["children"].Array()) {
+		SCOPED_TRACE(item["name"].String());
+		EXPECT_TRUE(Inside(item["screen"], frame["screen"]));
+		for (size_t i = 0; i < 4; i++)
+			EXPECT_EQ(item["screen"][i].Number(), item["window"][i].Number());
+	}
+
+	JsonValue clicked = session.Probe({"action", "Option", "click",
+		"object:state-changed:checked"});
+	EXPECT_FALSE(clicked["timed_out"].Boolean());
+	EXPECT_TRUE(WaitUntil([&] {
+		std::optional<SettingsFile> saved = SettingsFile::Read(settings);
+		return saved && (saved->toggleMask & 0x40) == 0;
+	}, 10000)) << "the click on Option was not saved";
+
+	panel.Signal(SIGTERM);
+	EXPECT_EQ(panel.Wait(10000), 0);
 }
