@@ -24,6 +24,7 @@
 #include <DisplayModule.h>
 #include <SystemPalette.h>
 
+#include "DesktopSession.h"
 #include "InstalledFiles.h"
 #include "ScratchDirectory.h"
 #include "SettingsFile.h"
@@ -43,7 +44,7 @@ const char* const kPrograms[] = { "TavrelSettings", "tavrel-component", "be-inpu
 const int kIconSizes[] = { 16, 32, 48, 64, 128 };
 
 
-// The display modules under the prefix, "lib/libbe/display-sdl.so" ...
+// The display modules under the prefix, "lib/libbe/display-wayland.so" ...
 std::vector<std::string>
 DisplayModules()
 {
@@ -331,20 +332,25 @@ TEST_F(InstallTest, InstalledAccessibilityModuleLoads)
 
 
 // The installed panel finds the installed graphical display beside it and
-// shows its first frame (on SDL's dummy driver, which needs no X
-// server); a copy of it with no modules beside it says so in one line.
+// shows its first frame (on a Wayland compositor without a seat, which
+// needs no X server, to the compositor's frame callback); a copy of it with
+// no modules beside it says so in one line.
 TEST_F(InstallTest, InstalledPanelLoadsItsGraphicalDisplay)
 {
-	bool hasSdl = false;
+	bool hasWayland = false;
 	for (const std::string& module : DisplayModules())
-		hasSdl = hasSdl || module.find("display-sdl.so") != std::string::npos;
-	if (!hasSdl)
-		GTEST_SKIP() << "this build has no sdl display";
+		hasWayland = hasWayland || module.find("display-wayland.so") != std::string::npos;
+	if (!hasWayland)
+		GTEST_SKIP() << "this build has no wayland display";
+	DesktopTest::Weston weston;
+	std::string error;
+	if (!weston.Start(DesktopTest::Weston::kHeadless, &error))
+		GTEST_SKIP() << error;
 
 	ScratchDirectory root;
-	const std::map<std::string, std::string> environment = {
-		{ "LIBBE_DISPLAY", "sdl" }, { "SDL_VIDEODRIVER", "dummy" },
-		{ "LIBBE_SDL_ANY_DRIVER", "1" }, { "LIBBE_EXIT_AFTER_PRESENT", "1" } };
+	std::map<std::string, std::string> environment = weston.ClientEnvironment();
+	environment["LIBBE_DISPLAY"] = "wayland";
+	environment["LIBBE_EXIT_AFTER_PRESENT"] = "1";
 	std::string output;
 	EXPECT_EQ(RunMerged({ Installed("bin/TavrelSettings") }, output, environment), 0)
 		<< output;
@@ -353,11 +359,11 @@ TEST_F(InstallTest, InstalledPanelLoadsItsGraphicalDisplay)
 	std::string alone = root.Path() + "/bin/TavrelSettings";
 	fs::create_directories(root.Path() + "/bin");
 	fs::copy_file(Installed("bin/TavrelSettings"), alone);
-	if (access(LIBBE_TEST_MODULE_INSTALL_DIR "/display-sdl.so", F_OK) == 0)
+	if (access(LIBBE_TEST_MODULE_INSTALL_DIR "/display-wayland.so", F_OK) == 0)
 		GTEST_SKIP() << "a display module is installed at " LIBBE_TEST_MODULE_INSTALL_DIR;
 	EXPECT_EQ(RunMerged({ alone }, output, environment), 1) << output;
 	EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
-	EXPECT_NE(output.find("display-sdl.so is missing; reinstall"), std::string::npos)
+	EXPECT_NE(output.find("display-wayland.so is missing; reinstall"), std::string::npos)
 		<< output;
 }
 

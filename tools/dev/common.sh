@@ -13,9 +13,10 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-    libsdl2-dev libx11-dev libncurses-dev libxkbcommon-dev xkb-data
+    libx11-dev libncurses-dev libxkbcommon-dev xkb-data
     libxcb1-dev libxcb-xkb-dev libxcb-shm0-dev libxkbcommon-x11-dev x11-xkb-utils
-    libwayland-dev weston libdecor-0-plugin-1-cairo
+    libwayland-dev wayland-protocols
+    weston mutter kwin-wayland kwin-style-breeze dbus-daemon
     xvfb xdotool x11-utils x11-xserver-utils openbox icewm fluxbox tmux
     desktop-file-utils scdoc
     dpkg-dev file lintian appstream

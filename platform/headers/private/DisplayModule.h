@@ -3,9 +3,10 @@
  * Display backends built as modules: shared objects installed beside the
  * program (lib/libbe/display-<name>.so) that the interface kit loads only
  * when their display is tried, so that the headless and terminal displays
- * do not load SDL and the libraries behind it, nor a graphical start
+ * do not load a window system's libraries, nor a graphical start
  * ncurses. The accessibility module (accessibility.so) lives in the same
- * folder and is loaded the same way. A module shows one symbol, libbe_display_module_factory(), and
+ * folder and is loaded the same way. A module shows one symbol,
+ * libbe_display_module_factory(), and
  * calls nothing of the program but the kernel kit's thread functions
  * (platform/src/backend/DisplayModule.list); the C++ runtime in it is its
  * own.

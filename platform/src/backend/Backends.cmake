@@ -4,8 +4,8 @@
 #   be_display_module(<name> ORDER <n> CHECK <file> SOURCES <file>...
 #       [LIBS <lib>...])
 # The backend becomes a module, display-<name>.so, that the kit loads only
-# when the display is tried, so that a program pays for SDL or ncurses (and
-# the dozens of libraries behind them) only when it shows itself through
+# when the display is tried, so that a program pays for xcb, libwayland or
+# ncurses (and the libraries behind them) only when it shows itself through
 # them; and a static library be_display_<name> of the same code, which a
 # program may link in instead (tests do): the kit then uses that and loads
 # no module.

@@ -2,8 +2,9 @@
 /*
  * The real panel where it cannot show a window at all, as a new user meets
  * it: a DISPLAY with no X server behind it, a WAYLAND_DISPLAY left over
- * from another session, nothing at all, a terminal that cannot draw, a
- * driver setting that is no window system. Each ends at once with status 1
+ * from another session, a compositor that cannot serve windows or never
+ * answers, nothing at all, a terminal that cannot draw, a display setting
+ * that names none. Each ends at once with status 1
  * and one line on standard error that says what was tried and what to do,
  * never with a window nobody sees or a process that goes on.
  */
@@ -28,6 +29,8 @@ namespace {
 
 
 const std::string kPanel = std::string(BE_TEST_BINARY_DIR) + "/app/TavrelSettings";
+const std::string kBareCompositor = std::string(BE_TEST_BINARY_DIR)
+	+ "/tests/platform/backend/wayland/wayland_bare_compositor";
 const size_t kMaxLine = 100;
 const long kDeadlineMs = 20000;
 
@@ -76,7 +79,7 @@ protected:
 	{
 		std::map<std::string, std::string> environment;
 		std::vector<std::string> unset = {"DISPLAY", "WAYLAND_DISPLAY",
-			"SDL_VIDEODRIVER", "LIBBE_DISPLAY", "TMUX"};
+			"LIBBE_DISPLAY", "TMUX"};
 		for (const auto& [name, value] : failure.environment) {
 			if (value.empty())
 				unset.push_back(name);
@@ -166,6 +169,21 @@ TEST_F(DisplayFailureTest, EachWayOfHavingNoDisplayEndsWithOneLine)
 
 	const std::string deadX = FreeDisplay();
 	const std::string longValue = ":" + std::string(300, '7');
+	// Compositors in the empty runtime directory: one without xdg-shell,
+	// one that never answers.
+	const std::string bare = "bare";
+	const std::string silent = "mute";
+	Subprocess bareCompositor, silentCompositor;
+	if (access(kBareCompositor.c_str(), X_OK) != 0)
+		GTEST_SKIP() << "the bare compositor is not built";
+	for (auto& [compositor, arguments] : {std::make_pair(&bareCompositor,
+			std::vector<std::string>{kBareCompositor, bare}),
+			std::make_pair(&silentCompositor,
+			std::vector<std::string>{kBareCompositor, silent, "silent"})}) {
+		ASSERT_TRUE(compositor->Start(arguments,
+			{{"XDG_RUNTIME_DIR", fEmptyRuntime}}));
+		ASSERT_TRUE(compositor->WaitForOutput("ready"));
+	}
 	const Failure kFailures[] = {
 		{"an X display nobody answers on", {{"DISPLAY", deadX}}, false,
 			{"no X server answers at DISPLAY=" + deadX, "no terminal",
@@ -180,17 +198,33 @@ TEST_F(DisplayFailureTest, EachWayOfHavingNoDisplayEndsWithOneLine)
 		{"both left over", {{"DISPLAY", deadX},
 				{"WAYLAND_DISPLAY", "wayland-0"},
 				{"XDG_RUNTIME_DIR", fEmptyRuntime}}, false,
-			{"nothing answers at DISPLAY=" + deadX, "WAYLAND_DISPLAY=wayland-0"}},
+			{"nothing answers at WAYLAND_DISPLAY=wayland-0 or DISPLAY=" + deadX,
+				"no terminal", "fix them"}},
+		{"a compositor that cannot serve windows", {{"WAYLAND_DISPLAY", bare},
+				{"XDG_RUNTIME_DIR", fEmptyRuntime}}, false,
+			{"WAYLAND_DISPLAY=" + bare + " cannot serve windows", "no terminal",
+				"use another compositor"}},
+		{"it, and an X display nobody answers on", {{"DISPLAY", deadX},
+				{"WAYLAND_DISPLAY", bare}, {"XDG_RUNTIME_DIR", fEmptyRuntime}},
+			false, {"cannot serve windows, DISPLAY=" + deadX + " neither",
+				"use another compositor"}},
+		{"a compositor that does not answer", {{"WAYLAND_DISPLAY", silent},
+				{"XDG_RUNTIME_DIR", fEmptyRuntime}}, false,
+			{"no compositor answers at WAYLAND_DISPLAY=" + silent}},
 		{"nothing at all", {}, false,
 			{"no DISPLAY or WAYLAND_DISPLAY", "no terminal",
 				"run it on a desktop or in a terminal"}},
 		{"a setting too long for a line", {{"DISPLAY", longValue}}, false,
 			{"no X server answers at DISPLAY=:777"}},
-		{"a driver that is no window system", {{"DISPLAY", deadX},
-				{"SDL_VIDEODRIVER", "offscreen"}}, false,
-			{"SDL_VIDEODRIVER=offscreen is no window system", "x11 or wayland"}},
-		{"the graphical display asked for by name", {{"LIBBE_DISPLAY", "sdl"}},
-			false, {"the sdl display cannot start", "no DISPLAY"}},
+		{"the wayland display without WAYLAND_DISPLAY",
+			{{"LIBBE_DISPLAY", "wayland"}}, false,
+			{"the wayland display cannot start: no WAYLAND_DISPLAY",
+				"run it on a Wayland desktop"}},
+		{"the wayland display where nobody answers",
+			{{"LIBBE_DISPLAY", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"},
+				{"XDG_RUNTIME_DIR", fEmptyRuntime}}, false,
+			{"the wayland display cannot start: no compositor answers at "
+				"WAYLAND_DISPLAY=wayland-0; fix it"}},
 		{"the x11 display without DISPLAY", {{"LIBBE_DISPLAY", "x11"}}, false,
 			{"the x11 display cannot start: no DISPLAY", "run it on an X desktop"}},
 		{"the x11 display where nobody answers", {{"LIBBE_DISPLAY", "x11"},
@@ -198,7 +232,10 @@ TEST_F(DisplayFailureTest, EachWayOfHavingNoDisplayEndsWithOneLine)
 			{"the x11 display cannot start: no X server answers at DISPLAY="
 				+ deadX, "start it or fix DISPLAY"}},
 		{"a display there is not", {{"LIBBE_DISPLAY", "vga"}}, false,
-			{"LIBBE_DISPLAY=vga is no display", "x11", "terminal or headless"}},
+			{"LIBBE_DISPLAY=vga is no display",
+				"auto, wayland, x11, terminal or headless"}},
+		{"the display SDL was", {{"LIBBE_DISPLAY", "sdl"}}, false,
+			{"LIBBE_DISPLAY=sdl is no display", "auto, wayland, x11"}},
 		{"a terminal that cannot draw", {{"TERM", "dumb"}}, true,
 			{"no DISPLAY or WAYLAND_DISPLAY", "TERM=dumb cannot draw it",
 				"fix TERM"}},

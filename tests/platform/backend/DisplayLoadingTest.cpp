@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 /*
  * What the real panel loads on each display: the libraries of a display
- * (xcb for X11; SDL and the X and Wayland libraries behind it; ncurses)
- * only when that display runs, never a GL, EGL or Wayland library on X11,
- * and fontconfig not at all while the system faces come from their files.
+ * (xcb for X11; libwayland and xkbcommon for Wayland; ncurses) only when
+ * that display runs, never a GL, EGL, LLVM or Vulkan library, nor one of
+ * the other window system's, and fontconfig not at all while the system
+ * faces come from their files.
  * Read from the running panel's /proc/PID/maps.
  */
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DesktopSession.h"
 #include "ScratchDirectory.h"
 #include "Subprocess.h"
 #include "XvfbServer.h"
@@ -30,6 +32,13 @@ const std::string kPanel = std::string(BE_TEST_BINARY_DIR) + "/app/TavrelSetting
 const long kDeadlineMs = 20000;
 
 
+enum {
+	kNoHost,
+	kX11,
+	kWayland
+};
+
+
 struct Display {
 	const char*							name;
 	std::map<std::string, std::string>	environment;
@@ -38,32 +47,37 @@ struct Display {
 	const char*							module;
 	std::vector<std::string>			loads;
 	std::vector<std::string>			loadsNot;
-	// Whether it runs on a private X server.
-	bool								needsX = false;
+	// What it runs on: a private X server, or a compositor without one.
+	int									host = kNoHost;
 };
 
 
 const Display kDisplays[] = {
 	{ "headless", { { "LIBBE_DISPLAY", "headless" } }, NULL, {},
-		{ "display-sdl.so", "display-x11.so", "display-terminal.so", "libSDL2",
-			"libX11", "libxcb", "libwayland", "libncursesw", "libfontconfig" } },
+		{ "display-x11.so", "display-wayland.so", "display-terminal.so", "libX11",
+			"libxcb", "libwayland", "libxkbcommon", "libncursesw",
+			"libfontconfig" } },
 	{ "x11", { { "LIBBE_DISPLAY", "x11" } }, "display-x11.so",
 		{ "libxcb.so", "libxcb-xkb", "libxkbcommon-x11" },
-		{ "display-sdl.so", "display-terminal.so", "libSDL2", "libX11.so",
-			"libwayland", "libGL", "libEGL", "libgbm", "libLLVM", "libvulkan",
-			"libncursesw", "libfontconfig", "libdbus" }, true },
-	// auto, with DISPLAY set, is the same.
-	{ "auto", { { "LIBBE_DISPLAY", "auto" } }, "display-x11.so",
-		{ "libxcb.so" }, { "display-sdl.so", "libSDL2", "libX11.so", "libwayland",
-			"libGL", "libEGL" }, true },
-	// SDL's dummy driver needs no X server; the module is the same.
-	{ "sdl", { { "LIBBE_DISPLAY", "sdl" }, { "SDL_VIDEODRIVER", "dummy" },
-			{ "LIBBE_SDL_ANY_DRIVER", "1" } }, "display-sdl.so", { "libSDL2" },
-		{ "display-terminal.so", "display-x11.so", "libncursesw", "libfontconfig",
-			"libGL" } },
+		{ "display-wayland.so", "display-terminal.so", "libX11.so", "libwayland",
+			"libGL", "libEGL", "libgbm", "libLLVM", "libvulkan", "libncursesw",
+			"libfontconfig", "libdbus" }, kX11 },
+	// auto, with DISPLAY set alone, is the same.
+	{ "auto_x11", { { "LIBBE_DISPLAY", "auto" } }, "display-x11.so",
+		{ "libxcb.so" }, { "display-wayland.so", "libX11.so", "libwayland",
+			"libGL", "libEGL" }, kX11 },
+	{ "wayland", { { "LIBBE_DISPLAY", "wayland" } }, "display-wayland.so",
+		{ "libwayland-client", "libwayland-cursor", "libxkbcommon.so" },
+		{ "display-x11.so", "display-terminal.so", "libX11", "libxcb", "libGL",
+			"libEGL", "libgbm", "libLLVM", "libvulkan", "libdecor", "libcairo",
+			"libncursesw", "libfontconfig", "libdbus" }, kWayland },
+	// auto, with a compositor, prefers it.
+	{ "auto_wayland", { { "LIBBE_DISPLAY", "auto" } }, "display-wayland.so",
+		{ "libwayland-client" }, { "display-x11.so", "libxcb", "libGL",
+			"libEGL" }, kWayland },
 	{ "terminal", { { "LIBBE_DISPLAY", "terminal" }, { "TERM", "xterm" } },
 		"display-terminal.so", { "libncursesw" },
-		{ "display-sdl.so", "display-x11.so", "libSDL2", "libX11", "libxcb",
+		{ "display-x11.so", "display-wayland.so", "libX11", "libxcb",
 			"libwayland", "libfontconfig" } },
 };
 
@@ -114,19 +128,26 @@ TEST_P(DisplayLoadingTest, LoadsWhatItsDisplayNeedsAndNoMore)
 	const Display& display = GetParam();
 	std::string maps;
 	XvfbTest::XvfbServer server;
-	if (display.needsX) {
-		std::string error;
-		if (!server.Start(&error))
-			GTEST_SKIP() << "Xvfb cannot start here: " << error;
+	DesktopTest::Weston weston;
+	std::map<std::string, std::string> environment = display.environment;
+	std::string error;
+	if (display.host == kX11 && !server.Start(&error))
+		GTEST_SKIP() << "Xvfb cannot start here: " << error;
+	if (display.host == kWayland) {
+		if (!weston.Start(DesktopTest::Weston::kHeadless, &error))
+			GTEST_SKIP() << error;
+		for (const auto& [name, value] : weston.ClientEnvironment())
+			environment[name] = value;
 	}
 	if (strcmp(display.name, "terminal") != 0) {
 		Subprocess panel;
 		Subprocess::Options options;
 		options.input = Subprocess::kNull;
-		options.unset = { "WAYLAND_DISPLAY" };
-		if (!display.needsX)
+		if (display.host != kWayland)
+			options.unset.push_back("WAYLAND_DISPLAY");
+		if (display.host != kX11)
 			options.unset.push_back("DISPLAY");
-		ASSERT_TRUE(panel.Start({ kPanel }, display.environment, options));
+		ASSERT_TRUE(panel.Start({ kPanel }, environment, options));
 		maps = MapsWhenRunning(panel.Pid(), display);
 		panel.Signal(SIGTERM);
 		EXPECT_EQ(panel.Wait(kDeadlineMs), 0);

@@ -101,8 +101,8 @@ FindWindow(const std::string& title, long timeoutMs = 10000)
 {
 	long deadline = NowMs() + timeoutMs;
 	do {
-		// Only a mapped window has its final place and size; SDL creates
-		// it hidden first.
+		// Only a mapped window has its final place and size; a window is
+		// made hidden first.
 		std::string found = Xdotool({"search", "--onlyvisible", "--name",
 			"^" + title + "$"}, 2000);
 		if (!found.empty())

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The text terminal backend: the panel drawn with ncursesw when there is
-# no graphical display. LIBBE_DISPLAY=auto tries it after x11 and sdl; it starts
-# only when standard input and output are a terminal.
+# no graphical display. LIBBE_DISPLAY=auto tries it after wayland and x11;
+# it starts only when standard input and output are a terminal.
 find_package(PkgConfig QUIET)
 if(PKG_CONFIG_FOUND)
 	pkg_check_modules(NCURSESW QUIET IMPORTED_TARGET GLOBAL ncursesw)

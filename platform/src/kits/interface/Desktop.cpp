@@ -116,8 +116,7 @@ Desktop::_OpenBackend()
 
 	// Why each display that auto tried could not start; one that is not
 	// built in did not even try.
-	status_t graphical = B_NAME_NOT_FOUND;
-	status_t terminal = B_NAME_NOT_FOUND;
+	DisplayAttempts attempts;
 	for (int32 i = 0; kDisplayBackends[i].name != NULL; i++) {
 		const DisplayBackendEntry& entry = kDisplayBackends[i];
 		if (automatic ? !entry.automatic : strcmp(entry.name, requested) != 0)
@@ -143,17 +142,14 @@ Desktop::_OpenBackend()
 				break;
 			fBackend.reset();
 		}
-		if (!automatic || IsSettingError(entry.name, error))
+		if (!automatic)
 			DisplayFailure((DisplayFailedLine(entry.name, error) + "\n").c_str());
-		if (strcmp(entry.name, "terminal") == 0)
-			terminal = error;
-		else
-			graphical = MoreTellingFailure(graphical, error);
+		attempts.Record(entry.name, error);
 	}
 
 	if (fBackend == NULL) {
 		if (automatic)
-			DisplayFailure((NoDisplayLine(graphical, terminal) + "\n").c_str());
+			DisplayFailure((NoDisplayLine(attempts) + "\n").c_str());
 		DisplayFailure((UnknownDisplayLine() + "\n").c_str());
 	}
 

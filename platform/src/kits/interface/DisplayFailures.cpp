@@ -50,44 +50,86 @@ struct Part {
 };
 
 
-// What the graphical display found, and what to do about it.
+// What the wayland display found, and what to do about it.
 Part
-Graphical(status_t status, size_t limit)
+Wayland(status_t status, size_t limit)
 {
-	bool x11 = IsSet("DISPLAY");
-	bool wayland = IsSet("WAYLAND_DISPLAY");
 	switch (status) {
 		case B_ENTRY_NOT_FOUND:
-			if (x11 && wayland) {
-				return {"nothing answers at " + Shown("DISPLAY", limit) + " or "
-					+ Shown("WAYLAND_DISPLAY", limit), "fix them"};
-			}
-			if (x11) {
-				return {"no X server answers at " + Shown("DISPLAY", limit),
-					"start it or fix DISPLAY"};
-			}
-			return {"no compositor answers at "
-				+ Shown("WAYLAND_DISPLAY", limit), "fix or unset it"};
+			return {"no compositor answers at " + Shown("WAYLAND_DISPLAY", limit),
+				"fix or unset it"};
 		case B_UNSUPPORTED:
-			if (x11 && !wayland) {
-				return {"the X server at " + Shown("DISPLAY", limit)
-					+ " has no 24-bit true colour", "use another one"};
-			}
 			return {Shown("WAYLAND_DISPLAY", limit) + " cannot serve windows",
 				"use another compositor"};
-		case B_NAME_NOT_FOUND:
-			return {"this build has no graphical display", "use a terminal"};
 		case B_NO_INIT:
-			return {"no DISPLAY or WAYLAND_DISPLAY",
-				"run it on a desktop or in a terminal"};
+			return {"no WAYLAND_DISPLAY", "run it on a Wayland desktop"};
 		default:
 		{
 			char text[48];
-			snprintf(text, sizeof(text), "the graphical display failed (0x%08x)",
+			snprintf(text, sizeof(text), "the wayland display failed (0x%08x)",
 				(unsigned)status);
-			return {text, "use a terminal"};
+			return {text, "use another display"};
 		}
 	}
+}
+
+
+// What the x11 display found, and what to do about it.
+Part
+X11(status_t status, size_t limit)
+{
+	switch (status) {
+		case B_ENTRY_NOT_FOUND:
+			return {"no X server answers at " + Shown("DISPLAY", limit),
+				"start it or fix DISPLAY"};
+		case B_UNSUPPORTED:
+			return {"the X server at " + Shown("DISPLAY", limit)
+				+ " has no 24-bit true colour", "use another one"};
+		case B_NO_INIT:
+			return {"no DISPLAY", "run it on an X desktop"};
+		default:
+		{
+			char text[48];
+			snprintf(text, sizeof(text), "the x11 display failed (0x%08x)",
+				(unsigned)status);
+			return {text, "use another display"};
+		}
+	}
+}
+
+
+// Whether a window system's display was named a host to try.
+bool
+Tried(status_t status)
+{
+	return status != B_NO_INIT && status != B_NAME_NOT_FOUND;
+}
+
+
+// What the window systems' displays found, and what to do about it.
+Part
+Graphical(status_t wayland, status_t x11, size_t limit)
+{
+	if (!Tried(wayland) && !Tried(x11)) {
+		if (wayland == B_NAME_NOT_FOUND && x11 == B_NAME_NOT_FOUND)
+			return {"this build has no graphical display", "use a terminal"};
+		return {"no DISPLAY or WAYLAND_DISPLAY",
+			"run it on a desktop or in a terminal"};
+	}
+	if (!Tried(x11))
+		return Wayland(wayland, limit);
+	if (!Tried(wayland))
+		return X11(x11, limit);
+	if (wayland == B_ENTRY_NOT_FOUND && x11 == B_ENTRY_NOT_FOUND) {
+		return {"nothing answers at " + Shown("WAYLAND_DISPLAY", limit) + " or "
+			+ Shown("DISPLAY", limit), "fix them"};
+	}
+	// The one that came further tells what to do, the other is named.
+	bool waylandFurther = wayland != B_ENTRY_NOT_FOUND;
+	Part further = waylandFurther ? Wayland(wayland, limit) : X11(x11, limit);
+	const char* other = waylandFurther ? "DISPLAY" : "WAYLAND_DISPLAY";
+	return {further.found + ", " + Shown(other, limit) + " neither",
+		further.advice};
 }
 
 
@@ -121,18 +163,37 @@ Fitted(const std::function<std::string(size_t)>& compose)
 }	// namespace
 
 
-std::string
-NoDisplayLine(status_t graphical, status_t terminal)
+void
+DisplayAttempts::Record(const char* name, status_t status)
 {
-	if (IsSettingError("sdl", graphical))
-		return DisplayFailedLine("sdl", graphical);
+	if (strcmp(name, "wayland") == 0)
+		wayland = status;
+	else if (strcmp(name, "x11") == 0)
+		x11 = status;
+	else if (strcmp(name, "terminal") == 0)
+		terminal = status;
+}
 
-	return Fitted([=](size_t limit) {
-		Part shown = Graphical(graphical, limit);
-		Part text = Terminal(terminal, limit);
+
+std::string
+NoDisplayLine(const DisplayAttempts& attempts)
+{
+	auto compose = [=](size_t limit, bool terminal) {
+		Part shown = Graphical(attempts.wayland, attempts.x11, limit);
+		Part text = Terminal(attempts.terminal, limit);
+		if (!terminal)
+			return "libbe: " + shown.found + "; " + shown.advice;
 		return "libbe: " + shown.found + ", and " + text.found + "; "
 			+ (text.advice.empty() ? shown.advice : text.advice);
-	});
+	};
+	// Where both window systems had something to say and the line cannot
+	// hold that there is no terminal besides, the terminal goes: on a
+	// desktop, the desktop is what matters.
+	if (compose(4, true).size() > kMaxFailureLine
+		&& attempts.terminal != B_UNSUPPORTED) {
+		return Fitted([=](size_t limit) { return compose(limit, false); });
+	}
+	return Fitted([=](size_t limit) { return compose(limit, true); });
 }
 
 
@@ -143,24 +204,12 @@ DisplayFailedLine(const char* name, status_t status)
 	return Fitted([=](size_t limit) {
 		std::string prefix = "libbe: the " + display + " display cannot start: ";
 		Part part;
-		if (display == "x11") {
-			part = Graphical(status, limit);
-			if (status == B_ENTRY_NOT_FOUND) {
-				part = {"no X server answers at " + Shown("DISPLAY", limit),
-					"start it or fix DISPLAY"};
-			} else if (status == B_UNSUPPORTED) {
-				part = {"the X server at " + Shown("DISPLAY", limit)
-					+ " has no 24-bit true colour", "use another one"};
-			} else if (status == B_NO_INIT)
-				part = {"no DISPLAY", "run it on an X desktop"};
-		} else if (display == "sdl") {
-			if (status == B_BAD_VALUE) {
-				return "libbe: " + Shown("SDL_VIDEODRIVER", limit)
-					+ " is no window system; set it to x11 or wayland, or unset it";
-			}
-			part = Graphical(status, limit);
-			if (status == B_NO_INIT)
-				part.advice = "run it on a desktop";
+		if (display == "x11")
+			part = X11(status, limit);
+		else if (display == "wayland") {
+			part = Wayland(status, limit);
+			if (status == B_ENTRY_NOT_FOUND)
+				part.advice = "fix it";
 		} else if (display == "terminal") {
 			part = Terminal(status, limit);
 			if (part.advice.empty())
@@ -224,37 +273,6 @@ UnknownDisplayLine()
 		return "libbe: " + Shown("LIBBE_DISPLAY", limit) + " is no display; use "
 			+ names;
 	});
-}
-
-
-status_t
-MoreTellingFailure(status_t first, status_t second)
-{
-	// The display that came furthest says the most: one that answered but
-	// cannot serve, one that did not answer, one with nothing named, none
-	// built. A failure of another kind is the most telling of all.
-	auto rank = [](status_t status) {
-		switch (status) {
-			case B_NAME_NOT_FOUND:
-				return 0;
-			case B_NO_INIT:
-				return 1;
-			case B_ENTRY_NOT_FOUND:
-				return 2;
-			case B_UNSUPPORTED:
-				return 3;
-			default:
-				return 4;
-		}
-	};
-	return rank(second) > rank(first) ? second : first;
-}
-
-
-bool
-IsSettingError(const char* name, status_t status)
-{
-	return strcmp(name, "sdl") == 0 && status == B_BAD_VALUE;
 }
 
 

@@ -5,13 +5,13 @@
  * characters. Made from the reasons the backends gave (the statuses their
  * factories return) and the settings they read.
  *
- * The reasons: the graphical displays ("x11", "sdl") return B_NO_INIT
- * when DISPLAY (and for sdl WAYLAND_DISPLAY) name nothing,
- * B_ENTRY_NOT_FOUND when nothing answers there, B_UNSUPPORTED for a
- * server or compositor that cannot serve windows, and (sdl) B_BAD_VALUE
- * for an SDL_VIDEODRIVER that is no window system; the
- * "terminal" display B_NO_INIT when standard input and output are not one
- * terminal and B_UNSUPPORTED when TERM names none it can draw on.
+ * The reasons: the window systems' displays return B_NO_INIT when their
+ * setting (WAYLAND_DISPLAY, DISPLAY) names nothing, B_ENTRY_NOT_FOUND when
+ * nothing answers there, and B_UNSUPPORTED for a compositor or X server
+ * that cannot serve the kit's windows (no xdg-shell or shared memory; no
+ * 24-bit true colour); the "terminal" display B_NO_INIT when standard
+ * input and output are not one terminal and B_UNSUPPORTED when TERM names
+ * none it can draw on.
  */
 #ifndef DISPLAY_FAILURES_H
 #define DISPLAY_FAILURES_H
@@ -26,10 +26,21 @@
 namespace BPrivate {
 
 
-// LIBBE_DISPLAY=auto: neither display could start. A status of B_NAME_NOT_FOUND
-// stands for a display this build does not have; graphical is the most
-// telling of the graphical displays' (MoreTellingFailure()).
-std::string		NoDisplayLine(status_t graphical, status_t terminal);
+// Why each display LIBBE_DISPLAY=auto tried could not start; B_NAME_NOT_FOUND
+// for one this build does not have.
+struct DisplayAttempts {
+	status_t		wayland = B_NAME_NOT_FOUND;
+	status_t		x11 = B_NAME_NOT_FOUND;
+	status_t		terminal = B_NAME_NOT_FOUND;
+
+	// The reason of the display of that name; others are not told.
+	void			Record(const char* name, status_t status);
+};
+
+
+// LIBBE_DISPLAY=auto: no display could start. Names each that was tried,
+// what it found and what to do.
+std::string		NoDisplayLine(const DisplayAttempts& attempts);
 
 // LIBBE_DISPLAY named the display (its name), which could not start.
 std::string		DisplayFailedLine(const char* name, status_t status);
@@ -44,14 +55,6 @@ std::string		KitModuleFailedLine(const std::string& prefix,
 
 // LIBBE_DISPLAY names no display there is.
 std::string		UnknownDisplayLine();
-
-// Of two graphical displays' reasons, the one that tells the user more.
-status_t		MoreTellingFailure(status_t first, status_t second);
-
-// Whether a backend's status ends the search for a display at once, since
-// the user's own setting is wrong (SDL_VIDEODRIVER).
-bool			IsSettingError(const char* name, status_t status);
-
 
 }	// namespace BPrivate
 

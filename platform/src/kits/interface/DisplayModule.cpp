@@ -105,10 +105,10 @@ load_module_symbol(const char* file, const char* name, status_t* error,
 {
 	std::string path = strchr(file, '/') != NULL ? file
 		: display_module_path(file);
-	// Its own symbols stay to itself, so that SDL's libraries cannot meet
+	// Its own symbols stay to itself, so that its libraries cannot meet
 	// anything else loaded later. Bound at once: a module that needs what
 	// the program lacks fails here, in a line, not at its first call (and
-	// costs no more; SDL's libraries are bound at once anyway).
+	// costs no more: a display calls most of its libraries as it starts).
 	void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 	if (module == NULL) {
 		const char* why = dlerror();
