@@ -122,7 +122,7 @@ public:
 	virtual ~Compositor()
 	{
 		fProcess.Signal(SIGTERM);
-		if (fPid > 0 && fPid != fProcess.Pid())
+		if (_Ours())
 			kill(fPid, SIGTERM);
 		fProcess.Wait(5000);
 		if (!fRuntime.empty()) {
@@ -143,24 +143,41 @@ public:
 
 	bool Running() const
 	{
-		return fProcess.Running() && fPid > 0 && kill(fPid, 0) == 0;
+		return fProcess.Running() && (fPid == fProcess.Pid() || _Ours());
 	}
 
 	// The compositor process itself, which may run under another.
 	pid_t Pid() const { return fPid; }
 
-	// Ends it as a crash would, and waits until it has.
+	// Ends it as a crash would, and waits until it has; from then on its
+	// process number may be another process's, and is forgotten.
 	bool Kill()
 	{
 		if (fPid <= 0)
 			return false;
-		kill(fPid, SIGKILL);
-		if (fPid == fProcess.Pid())
-			return fProcess.Wait(5000) >= 0;
-		return WaitUntil([this] { return kill(fPid, 0) != 0; }, 5000);
+		bool ended;
+		if (fPid == fProcess.Pid()) {
+			kill(fPid, SIGKILL);
+			ended = fProcess.Wait(5000) >= 0;
+		} else {
+			if (_Ours())
+				kill(fPid, SIGKILL);
+			ended = WaitUntil([this] { return !_Ours(); }, 5000);
+		}
+		fPid = -1;
+		return ended;
 	}
 
 protected:
+	// Whether the compositor's process, under the session process, is
+	// still there: a number that came free may be anybody's, but it is in
+	// the session's process group only while it is the compositor.
+	bool _Ours() const
+	{
+		return fPid > 0 && fPid != fProcess.Pid() && fProcess.Running()
+			&& getpgid(fPid) == fProcess.Pid();
+	}
+
 	bool _MakeRuntime(std::string* error)
 	{
 		char pattern[] = "/tmp/libbe-wayland-XXXXXX";

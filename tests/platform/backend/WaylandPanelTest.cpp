@@ -574,6 +574,82 @@ TEST_P(WaylandPanelTest, ShowsItsWholeTitleAndAnswersKeysAndClicks)
 }
 
 
+// The platform's frame works as it looks: dragging the tab moves the
+// window (the compositor's own move), the close box, pressed and released,
+// closes it as Alt+W does, and one pressed but released beside it does not.
+TEST_P(WaylandPanelTest, TheTabMovesTheWindowAndTheCloseBoxClosesIt)
+{
+	SettingsFile settings;
+	settings.cornerX = 100;
+	settings.cornerY = 50;
+	ASSERT_TRUE(settings.Write(fSettingsPath));
+	PanelLook look;
+	std::string why;
+	if (!ProbePanel(fSettingsPath, &look, &why))
+		GTEST_SKIP() << why;
+	PanelFrame frame = DrawPanelFrame(look.pixels.width, look.pixels.height, 1);
+	const BPrivate::DecorationLayout& layout = frame.layout;
+
+	std::unique_ptr<Compositor> compositor = Start(GetParam());
+	ASSERT_NE(compositor, nullptr);
+	Subprocess panel;
+	ASSERT_TRUE(StartClient(panel, *compositor));
+	int left = -1, top = -1;
+	ASSERT_TRUE(FindContent(look.pixels, panel, &left, &top))
+		<< panel.ReadErrors(0) << "\n" << compositor->Log();
+
+	// Held on the tab, past the title, and dragged as a hand does: the
+	// compositor takes the pointer over for the move once the window has
+	// asked it to, which is after the press reached the window.
+	int tabX = left - layout.content.x + layout.tab.width - 6;
+	int tabY = top - layout.content.y + layout.tab.height / 2;
+	PointAt(tabX, tabY);
+	Xdotool({"mousedown", "1"});
+	usleep(300000);
+	for (int step = 1; step <= 4; step++) {
+		Xdotool({"mousemove", std::to_string(tabX + step * 20),
+			std::to_string(tabY + step * 15)});
+		usleep(50000);
+	}
+	Xdotool({"mouseup", "1"});
+	// The arrow off the window, where it covers none of its pixels.
+	PointAt(1000, 10);
+	int movedLeft = -1, movedTop = -1;
+	EXPECT_TRUE(WaitUntil([&] {
+		return FindImage(ScreenPixels(fDisplay), look.pixels, &movedLeft,
+			&movedTop) && (movedLeft != left || movedTop != top);
+	}, 10000)) << "the window did not move";
+	EXPECT_EQ(movedLeft - left, 80);
+	EXPECT_EQ(movedTop - top, 60);
+	left = movedLeft;
+	top = movedTop;
+
+	// The close box, pressed, and released beside it: nothing.
+	int boxX = left - layout.content.x + layout.closeBox.x
+		+ layout.closeBox.width / 2;
+	int boxY = top - layout.content.y + layout.closeBox.y
+		+ layout.closeBox.height / 2;
+	PointAt(boxX, boxY);
+	Xdotool({"mousedown", "1"});
+	Xdotool({"mousemove", std::to_string(boxX + 40), std::to_string(boxY + 60)});
+	Xdotool({"mouseup", "1"});
+	usleep(300000);
+	EXPECT_TRUE(Running(panel)) << "a press on the close box released beside "
+		"it closed the window";
+
+	// Pressed and released on it: closed, and saved as on any close.
+	PointAt(boxX, boxY);
+	Xdotool({"click", "1"});
+	EXPECT_EQ(panel.Wait(10000), 0) << "the close box did not close the window";
+	std::optional<SettingsFile> closed = SettingsFile::Read(fSettingsPath);
+	ASSERT_TRUE(closed.has_value());
+	// A Wayland client learns nothing of where its window went.
+	EXPECT_EQ(closed->cornerX, 100.0f);
+	EXPECT_EQ(closed->cornerY, 50.0f);
+	EXPECT_EQ(panel.ReadErrors(), "");
+}
+
+
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandPanelTest,
 	testing::Values(kWeston, kMutter, kKwin), KindName);
 
