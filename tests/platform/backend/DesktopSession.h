@@ -266,9 +266,12 @@ public:
 
 	// Nested, one X window of 1024 x 768 pixels for each of the outputs,
 	// at the given scales (an output's logical size is its pixels divided
-	// by its scale); the windows all lie at the X screen's corner.
+	// by its scale); the windows all lie at the X screen's corner. The
+	// keyboard has the XKB layouts given (comma-separated), weston's own
+	// otherwise.
 	bool Start(Kind kind, std::string* error,
-		const std::vector<int>& outputScales = {1})
+		const std::vector<int>& outputScales = {1},
+		const std::string& layouts = "")
 	{
 		if (!_MakeRuntime(error))
 			return false;
@@ -287,6 +290,8 @@ public:
 					<< 1024 / scale << "x" << 768 / scale << "\nscale="
 					<< scale << "\n\n";
 			}
+			if (!layouts.empty())
+				file << "[keyboard]\nkeymap_layout=" << layouts << "\n\n";
 			command.insert(command.end(), {"--backend=x11-backend.so",
 				"--config=" + config,
 				"--output-count=" + std::to_string(outputScales.size())});

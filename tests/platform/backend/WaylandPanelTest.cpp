@@ -6,7 +6,8 @@
  *
  * Under each: the window shows the panel's pixels inside the platform's
  * frame, the tab holding the whole title and a close box and no zoom box,
- * yellow while the window is active; no GL, EGL, LLVM, Vulkan, SDL or
+ * yellow while the window is active, the tab dragging the window and the
+ * close box closing it; no GL, EGL, LLVM, Vulkan, SDL or
  * libdecor library is ever mapped; an idle panel costs nothing; a click
  * on a check box, Tab and Space, an arrow held down (the compositor's key
  * repeat) and Alt+W arrive, the settings file and the component see each
@@ -18,8 +19,8 @@
  * fresh compositor shows the window.
  *
  * Under weston alone: an output of scale 2 draws the panel at that scale
- * unless LIBBE_SCALE says otherwise, and a compositor without a seat
- * shows the window too. Under kwin alone: a window wide enough for kwin's
+ * unless LIBBE_SCALE says otherwise, Alt+W closes the window on a Russian
+ * keyboard, and a compositor without a seat shows the window too. Under kwin alone: a window wide enough for kwin's
  * own title bar gets it, and one at a fractional scale is drawn at the
  * whole scale above, its clicks landing where they should.
  */
@@ -924,6 +925,42 @@ TEST_F(WaylandPanelTest, DrawnAtTheOutputsScale)
 		EXPECT_EQ(screen.Wait(10000), 0) << screen.ReadErrors();
 		EXPECT_EQ(screen.Output(), "0 0 " + std::to_string(1024 / kOutputScale - 1)
 			+ " " + std::to_string(768 / kOutputScale - 1) + "\n");
+	}
+}
+
+
+// Command shortcuts on every layout the compositor's keymap has: on a
+// Russian keyboard alone, Alt and the W key (which types "ц" there) close
+// the window all the same, by the letter of that key on a Latin layout;
+// with Russian before US, the same.
+TEST_F(WaylandPanelTest, AltWClosesTheWindowOnARussianKeyboard)
+{
+	ASSERT_TRUE(SettingsFile().Write(fSettingsPath));
+	PanelLook look;
+	std::string why;
+	if (!ProbePanel(fSettingsPath, &look, &why))
+		GTEST_SKIP() << why;
+	for (const char* layouts : {"ru", "ru,us"}) {
+		SCOPED_TRACE(layouts);
+		Weston weston;
+		std::string error;
+		if (!weston.Start(Weston::kNested, &error, {1}, layouts))
+			GTEST_SKIP() << error;
+		Subprocess panel;
+		ASSERT_TRUE(StartClient(panel, weston));
+		int left = -1, top = -1;
+		ASSERT_TRUE(FindContent(look.pixels, panel, &left, &top))
+			<< panel.ReadErrors(0) << "\n" << weston.Log();
+		// The keyboard is the window's once it is the active one.
+		PanelFrame frame = DrawPanelFrame(look.pixels.width,
+			look.pixels.height, 1);
+		ASSERT_TRUE(WaitUntil([&] {
+			return TabColor(frame, left, top) == kTabYellow;
+		}, 10000));
+		Xdotool({"key", "alt+w"});
+		EXPECT_EQ(panel.Wait(10000), 0) << "Alt+W on " << layouts
+			<< " did not close the window";
+		EXPECT_EQ(panel.ReadErrors(), "");
 	}
 }
 
