@@ -120,9 +120,10 @@ DisplayLoop::_Run(Host& host, const Finish& finish)
 			break;
 		}
 
+		short wanted = POLLIN | (host.WantsToWrite() ? POLLOUT : 0);
 		struct pollfd descriptors[2] = {
 			{fWakeFD, POLLIN, 0},
-			{host.ConnectionFD(), POLLIN, 0}
+			{host.ConnectionFD(), wanted, 0}
 		};
 		int result = poll(descriptors, 2, _PollTimeout());
 		if (result < 0 && errno != EINTR) {

@@ -48,6 +48,10 @@ public:
 		// PrepareToSleep(): reads what came when readable and handles it;
 		// false when the connection is gone.
 		virtual	bool			HandleEvents(bool readable) = 0;
+		// Asked after PrepareToSleep(): whether the connection's socket was
+		// too full to take all of it, so that the thread also wakes when
+		// it takes more, and sends the rest.
+		virtual	bool			WantsToWrite() { return false; }
 
 	protected:
 								~Host() = default;

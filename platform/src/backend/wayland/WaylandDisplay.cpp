@@ -22,7 +22,8 @@ WaylandDisplay::WaylandDisplay(DisplayClient& client)
 	:
 	HostDisplay(client, "wayland display"),
 	fClient(client),
-	fScale(1)
+	fScale(1),
+	fWantsToWrite(false)
 {
 }
 
@@ -110,11 +111,23 @@ WaylandDisplay::PrepareToSleep()
 		if (wl_display_dispatch_pending(display) < 0)
 			return false;
 	}
-	if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-		wl_display_cancel_read(display);
-		return false;
+	fWantsToWrite = false;
+	if (wl_display_flush(display) < 0) {
+		if (errno != EAGAIN) {
+			wl_display_cancel_read(display);
+			return false;
+		}
+		// The socket is full: the rest goes once it takes more.
+		fWantsToWrite = true;
 	}
 	return true;
+}
+
+
+bool
+WaylandDisplay::WantsToWrite()
+{
+	return fWantsToWrite;
 }
 
 

@@ -50,6 +50,7 @@ protected:
 	virtual	int					ConnectionFD();
 	virtual	bool				PrepareToSleep();
 	virtual	bool				HandleEvents(bool readable);
+	virtual	bool				WantsToWrite();
 
 	// HostDisplay
 	virtual	void				_OpenHostWindow(host_window_id window,
@@ -101,6 +102,8 @@ private:
 			// The line for a lost connection, made as it was lost, while
 			// the connection could still say why.
 			std::string			fLostLine;
+			// Whether the last flush left requests the socket had no room for.
+			bool				fWantsToWrite;
 
 			std::unique_ptr<WaylandCursor> fCursor;
 			std::unique_ptr<WaylandSeat> fSeat;

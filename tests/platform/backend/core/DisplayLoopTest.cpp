@@ -4,6 +4,7 @@
  * sleeps while nothing happens, and a host that goes away ends it, even
  * one whose library does not notice.
  */
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@ public:
 	}
 
 	virtual int ConnectionFD() { return fOurs; }
+	virtual bool WantsToWrite() { return fWantsToWrite; }
 	virtual bool PrepareToSleep() { fSleeps++; return fAlive; }
 
 	virtual bool HandleEvents(bool readable)
@@ -74,6 +76,8 @@ public:
 	bool					fAlive = true;
 	// A library that never notices a broken socket.
 	bool					fNoticesNothing = false;
+	// A library with requests its socket had no room for.
+	std::atomic<bool>		fWantsToWrite{false};
 };
 
 
@@ -183,6 +187,40 @@ TEST(DisplayLoopTest, SleepsUntilTheHostOrACommandWakesIt)
 	for (int i = 0; i < 250 && host.fRead == 0; i++)
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	EXPECT_EQ(host.fRead, 1);
+	loop.Quit(B_INFINITE_TIMEOUT);
+}
+
+
+TEST(DisplayLoopTest, AHostWithRequestsLeftWakesWhenItsSocketTakesMore)
+{
+	FakeHost host;
+	// Full: what the host has left to send waits for room.
+	fcntl(host.fOurs, F_SETFL, O_NONBLOCK);
+	char block[4096] = {};
+	while (write(host.fOurs, block, sizeof(block)) > 0) {
+	}
+	host.fWantsToWrite = true;
+	Ending ending;
+	DisplayLoop loop;
+	ASSERT_EQ(loop.Start("test display", host, ending.Callback()), B_OK);
+
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	int waiting = host.fWakes;
+	// The peer reads: room again, and nothing else happens.
+	fcntl(host.fPeer, F_SETFL, O_NONBLOCK);
+	while (read(host.fPeer, block, sizeof(block)) > 0) {
+	}
+	for (int i = 0; i < 250 && host.fWakes == waiting; i++)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_GT(host.fWakes, waiting);
+
+	// Sent: asleep again, as long as nothing happens.
+	host.fWantsToWrite = false;
+	loop.Post([] {});
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	int sent = host.fWakes;
+	std::this_thread::sleep_for(std::chrono::milliseconds(200));
+	EXPECT_EQ(host.fWakes, sent);
 	loop.Quit(B_INFINITE_TIMEOUT);
 }
 
