@@ -3,7 +3,7 @@
  * The little of the D-Bus wire protocol the kit speaks itself: bus
  * addresses, the message header, and the values of the few bodies it reads
  * and writes (strings, booleans in variants, dictionaries of them), as the
- * D-Bus specification lays them out. It is enough to ask the session bus
+ * D-Bus protocol lays them out. It is enough to ask the session bus
  * whether assistive technology is on without loading libdbus or GLib,
  * which only a process that is then to be accessible loads.
  *

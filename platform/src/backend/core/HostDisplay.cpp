@@ -127,19 +127,19 @@ status_t
 HostDisplay::OpenWindow(host_window_id window, BRect frame, const char* title,
 	uint32 windowFlags)
 {
-	WindowSpec spec;
-	if (!ToPixel(frame.left, &spec.x) || !ToPixel(frame.top, &spec.y)
-		|| !ToPixelCount(frame.Width(), &spec.width)
-		|| !ToPixelCount(frame.Height(), &spec.height)) {
+	WindowRequest request;
+	if (!ToPixel(frame.left, &request.x) || !ToPixel(frame.top, &request.y)
+		|| !ToPixelCount(frame.Width(), &request.width)
+		|| !ToPixelCount(frame.Height(), &request.height)) {
 		return B_BAD_VALUE;
 	}
-	spec.title = title != NULL ? title : "";
-	spec.flags = windowFlags;
+	request.title = title != NULL ? title : "";
+	request.flags = windowFlags;
 	{
 		std::lock_guard<std::mutex> locker(fLock);
 		fStaging[window] = PixelStaging();
 	}
-	_Post([this, window, spec] { _OpenHostWindow(window, spec); });
+	_Post([this, window, request] { _OpenHostWindow(window, request); });
 	return B_OK;
 }
 

@@ -75,7 +75,7 @@ protected:
 			// A window as the kit wants it, in the host's device pixels:
 			// the content's left-top corner in screen coordinates and its
 			// size in pixels.
-			struct WindowSpec {
+			struct WindowRequest {
 				int32			x = 0;
 				int32			y = 0;
 				int32			width = 1;
@@ -90,7 +90,7 @@ protected:
 	// The window system's part, on the display's thread alone. A window
 	// is opened hidden; when the host makes it is the host's business.
 	virtual	void				_OpenHostWindow(host_window_id window,
-									const WindowSpec& spec) = 0;
+									const WindowRequest& request) = 0;
 	virtual	void				_CloseHostWindow(host_window_id window) = 0;
 	virtual	void				_ShowHostWindow(host_window_id window,
 									bool visible) = 0;

@@ -189,18 +189,18 @@ WaylandDisplay::WindowFor(wl_surface* surface)
 
 
 void
-WaylandDisplay::_OpenHostWindow(host_window_id window, const WindowSpec& spec)
+WaylandDisplay::_OpenHostWindow(host_window_id window, const WindowRequest& request)
 {
-	WaylandWindow::Spec windowSpec;
-	windowSpec.x = spec.x;
-	windowSpec.y = spec.y;
-	windowSpec.width = spec.width;
-	windowSpec.height = spec.height;
-	windowSpec.title = spec.title;
-	windowSpec.flags = spec.flags;
+	WaylandWindow::Request windowRequest;
+	windowRequest.x = request.x;
+	windowRequest.y = request.y;
+	windowRequest.width = request.width;
+	windowRequest.height = request.height;
+	windowRequest.title = request.title;
+	windowRequest.flags = request.flags;
 	_CloseHostWindow(window);
 	fWindows[window].reset(new WaylandWindow(fConnection, *this, window,
-		windowSpec, fScale, fAppID));
+		windowRequest, fScale, fAppID));
 }
 
 

@@ -54,7 +54,7 @@ protected:
 
 	// HostDisplay
 	virtual	void				_OpenHostWindow(host_window_id window,
-									const WindowSpec& spec);
+									const WindowRequest& request);
 	virtual	void				_CloseHostWindow(host_window_id window);
 	virtual	void				_ShowHostWindow(host_window_id window,
 									bool visible);

@@ -35,12 +35,12 @@ const size_t kMaxTitle = 1024;
 
 
 WaylandWindow::WaylandWindow(WaylandConnection& connection, Owner& owner,
-	host_window_id id, const Spec& spec, int32 scale, const std::string& appID)
+	host_window_id id, const Request& request, int32 scale, const std::string& appID)
 	:
 	fConnection(connection),
 	fOwner(owner),
 	fID(id),
-	fSpec(spec),
+	fRequest(request),
 	fScale(scale),
 	fAppID(protocol_text(appID, kMaxTitle)),
 	fUsesViewport(connection.Viewporter() != NULL
@@ -69,7 +69,7 @@ WaylandWindow::WaylandWindow(WaylandConnection& connection, Owner& owner,
 	fMapped(false),
 	fActivationWanted(false)
 {
-	fSpec.title = protocol_text(fSpec.title, kMaxTitle);
+	fRequest.title = protocol_text(fRequest.title, kMaxTitle);
 }
 
 
@@ -107,7 +107,7 @@ WaylandWindow::_Create()
 	xdg_surface_add_listener(fXdgSurface, &kSurfaceListener, this);
 	fToplevel = xdg_surface_get_toplevel(fXdgSurface);
 	xdg_toplevel_add_listener(fToplevel, &kToplevelListener, this);
-	xdg_toplevel_set_title(fToplevel, fSpec.title.c_str());
+	xdg_toplevel_set_title(fToplevel, fRequest.title.c_str());
 	if (!fAppID.empty())
 		xdg_toplevel_set_app_id(fToplevel, fAppID.c_str());
 
@@ -194,18 +194,18 @@ WaylandWindow::_Destroy()
 void
 WaylandWindow::Move(int32 x, int32 y)
 {
-	fSpec.x = x;
-	fSpec.y = y;
+	fRequest.x = x;
+	fRequest.y = y;
 }
 
 
 void
 WaylandWindow::Resize(int32 width, int32 height)
 {
-	if (width == fSpec.width && height == fSpec.height)
+	if (width == fRequest.width && height == fRequest.height)
 		return;
-	fSpec.width = width;
-	fSpec.height = height;
+	fRequest.width = width;
+	fRequest.height = height;
 	if (fSurface != NULL)
 		_Shape();
 }
@@ -215,12 +215,12 @@ void
 WaylandWindow::SetTitle(const std::string& title)
 {
 	std::string text = protocol_text(title, kMaxTitle);
-	if (text == fSpec.title)
+	if (text == fRequest.title)
 		return;
-	fSpec.title = text;
+	fRequest.title = text;
 	if (fToplevel == NULL)
 		return;
-	xdg_toplevel_set_title(fToplevel, fSpec.title.c_str());
+	xdg_toplevel_set_title(fToplevel, fRequest.title.c_str());
 	if (!fServerSide) {
 		// The tab grows or shrinks with its title.
 		_Shape();
@@ -243,18 +243,18 @@ WaylandWindow::_Shape()
 void
 WaylandWindow::_LayOut()
 {
-	FrameShape shape = undecorated_frame(fSpec.width, fSpec.height);
+	FrameShape shape = undecorated_frame(fRequest.width, fRequest.height);
 	if (!fServerSide) {
 		DecorationRequest request;
 		request.window = fID;
-		request.title = fSpec.title.c_str();
-		request.closable = (fSpec.flags & B_NOT_CLOSABLE) == 0;
+		request.title = fRequest.title.c_str();
+		request.closable = (fRequest.flags & B_NOT_CLOSABLE) == 0;
 		request.scale = fScale;
-		request.contentWidth = fSpec.width;
-		request.contentHeight = fSpec.height;
+		request.contentWidth = fRequest.width;
+		request.contentHeight = fRequest.height;
 		DecorationLayout layout;
 		if (fOwner.Client().LayOutDecoration(request, &layout)
-			&& frame_layout_is_sound(layout, fSpec.width, fSpec.height)) {
+			&& frame_layout_is_sound(layout, fRequest.width, fRequest.height)) {
 			shape.width = layout.width;
 			shape.height = layout.height;
 			shape.decorated = true;
@@ -294,13 +294,13 @@ WaylandWindow::_DrawDecoration(uint32* target)
 {
 	DecorationRequest request;
 	request.window = fID;
-	request.title = fSpec.title.c_str();
+	request.title = fRequest.title.c_str();
 	request.active = fActive;
-	request.closable = (fSpec.flags & B_NOT_CLOSABLE) == 0;
+	request.closable = (fRequest.flags & B_NOT_CLOSABLE) == 0;
 	request.closePressed = fClosePressed;
 	request.scale = fScale;
-	request.contentWidth = fSpec.width;
-	request.contentHeight = fSpec.height;
+	request.contentWidth = fRequest.width;
+	request.contentHeight = fRequest.height;
 	fOwner.Client().DrawDecoration(request, fShape.layout, target);
 	keep_decoration(target, fShape, &fDecorationPixels);
 	fDecorationDrawn = true;
@@ -516,8 +516,8 @@ WaylandWindow::PartAt(int32 x, int32 y) const
 BPoint
 WaylandWindow::ScreenPoint(int32 x, int32 y) const
 {
-	return BPoint(fSpec.x + x - fShape.layout.content.x,
-		fSpec.y + y - fShape.layout.content.y);
+	return BPoint(fRequest.x + x - fShape.layout.content.x,
+		fRequest.y + y - fShape.layout.content.y);
 }
 
 
@@ -525,7 +525,7 @@ void
 WaylandWindow::BeginMove(wl_seat* seat, uint32 serial)
 {
 	if (fToplevel != NULL && seat != NULL
-		&& (fSpec.flags & B_NOT_MOVABLE) == 0) {
+		&& (fRequest.flags & B_NOT_MOVABLE) == 0) {
 		xdg_toplevel_move(fToplevel, seat, serial);
 	}
 }

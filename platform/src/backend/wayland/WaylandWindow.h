@@ -78,7 +78,7 @@ public:
 
 	// Of the content, in device pixels; x and y are the corner the kit
 	// has for it.
-	struct Spec {
+	struct Request {
 		int32			x = 0;
 		int32			y = 0;
 		int32			width = 1;
@@ -89,7 +89,7 @@ public:
 
 								WaylandWindow(WaylandConnection& connection,
 									Owner& owner, host_window_id id,
-									const Spec& spec, int32 scale,
+									const Request& request, int32 scale,
 									const std::string& appID);
 								~WaylandWindow();
 
@@ -169,7 +169,7 @@ private:
 			WaylandConnection&	fConnection;
 			Owner&				fOwner;
 			host_window_id		fID;
-			Spec				fSpec;
+			Request				fRequest;
 			int32				fScale;
 			std::string			fAppID;
 			// Through a viewport, rather than a buffer scale.

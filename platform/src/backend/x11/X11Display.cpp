@@ -348,14 +348,14 @@ X11Display::_FindByXid(xcb_window_t xid, host_window_id* id)
 
 
 void
-X11Display::_OpenHostWindow(host_window_id window, const WindowSpec& spec)
+X11Display::_OpenHostWindow(host_window_id window, const WindowRequest& request)
 {
 	if (_Find(window) != NULL)
 		_CloseHostWindow(window);
 	HostWindow& host = fWindows[window];
-	host.spec = spec;
-	host.width = spec.width;
-	host.height = spec.height;
+	host.request = request;
+	host.width = request.width;
+	host.height = request.height;
 	host.parent = fRoot;
 	host.image.reset(new X11Image(fConnection, fImageFormat));
 
@@ -365,8 +365,8 @@ X11Display::_OpenHostWindow(host_window_id window, const WindowSpec& spec)
 	uint32 values[] = {XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_NORTH_WEST,
 		kEventMask, fColormap};
 	xcb_create_window(fConnection, 24, host.xid, fRoot,
-		(int16_t)Coordinate(spec.x), (int16_t)Coordinate(spec.y),
-		spec.width, spec.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, fVisual,
+		(int16_t)Coordinate(request.x), (int16_t)Coordinate(request.y),
+		request.width, request.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, fVisual,
 		XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY
 			| XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
 
@@ -386,7 +386,7 @@ X11Display::_OpenHostWindow(host_window_id window, const WindowSpec& spec)
 	_SetProperty(xid, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
 	_SetProperty(xid, fAtoms._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32, 1,
 		&fAtoms._NET_WM_WINDOW_TYPE_NORMAL);
-	std::vector<uint32> motif = x11_motif_hints(spec.flags);
+	std::vector<uint32> motif = x11_motif_hints(request.flags);
 	_SetProperty(xid, fAtoms._MOTIF_WM_HINTS, fAtoms._MOTIF_WM_HINTS, 32,
 		motif.size(), motif.data());
 	_WriteSizeHints(host);
@@ -511,9 +511,9 @@ X11Display::_Map(host_window_id id, HostWindow& host)
 void
 X11Display::_Place(HostWindow& host)
 {
-	uint32 values[] = {Coordinate(host.spec.x - host.offsetX),
-		Coordinate(host.spec.y - host.offsetY), (uint32)host.spec.width,
-		(uint32)host.spec.height};
+	uint32 values[] = {Coordinate(host.request.x - host.offsetX),
+		Coordinate(host.request.y - host.offsetY), (uint32)host.request.width,
+		(uint32)host.request.height};
 	_AskMove(host, xcb_configure_window(fConnection, host.xid,
 		XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
 			| XCB_CONFIG_WINDOW_HEIGHT, values).sequence);
@@ -531,7 +531,7 @@ X11Display::_AskMove(HostWindow& host, uint32 sequence)
 	const size_t kMostMovesAsked = 64;
 	if (host.movesAsked.size() >= kMostMovesAsked)
 		host.movesAsked.erase(host.movesAsked.begin());
-	host.movesAsked.push_back({host.spec.x, host.spec.y});
+	host.movesAsked.push_back({host.request.x, host.request.y});
 }
 
 
@@ -541,8 +541,8 @@ X11Display::_MoveHostWindow(host_window_id window, int32 x, int32 y)
 	HostWindow* host = _Find(window);
 	if (host == NULL)
 		return;
-	host->spec.x = x;
-	host->spec.y = y;
+	host->request.x = x;
+	host->request.y = y;
 	// Before the first map the position is the hints', written then.
 	if (!host->everShown)
 		return;
@@ -558,8 +558,8 @@ X11Display::_ResizeHostWindow(host_window_id window, int32 width, int32 height)
 	HostWindow* host = _Find(window);
 	if (host == NULL)
 		return;
-	host->spec.width = width;
-	host->spec.height = height;
+	host->request.width = width;
+	host->request.height = height;
 	if (!host->everShown)
 		return;
 	// The limits first: the manager holds the window to them.
@@ -576,7 +576,7 @@ X11Display::_SetHostWindowTitle(host_window_id window, const std::string& title)
 	HostWindow* host = _Find(window);
 	if (host == NULL)
 		return;
-	host->spec.title = title;
+	host->request.title = title;
 	_WriteTitle(*host);
 }
 
@@ -599,8 +599,8 @@ X11Display::_SetHostWindowIcon(host_window_id window,
 void
 X11Display::_WriteSizeHints(HostWindow& host)
 {
-	std::vector<uint32> hints = x11_size_hints(host.spec.x - host.offsetX,
-		host.spec.y - host.offsetY, host.spec.width, host.spec.height,
+	std::vector<uint32> hints = x11_size_hints(host.request.x - host.offsetX,
+		host.request.y - host.offsetY, host.request.width, host.request.height,
 		host.gravity);
 	_SetProperty(host.xid, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
 		hints.size(), hints.data());
@@ -610,7 +610,7 @@ X11Display::_WriteSizeHints(HostWindow& host)
 void
 X11Display::_WriteTitle(HostWindow& host)
 {
-	const std::string& title = host.spec.title;
+	const std::string& title = host.request.title;
 	_SetProperty(host.xid, fAtoms._NET_WM_NAME, fAtoms.UTF8_STRING, 8,
 		title.size(), title.data());
 	std::string latin1;

@@ -65,7 +65,7 @@ protected:
 	virtual	bool				HandleEvents(bool readable);
 
 	virtual	void				_OpenHostWindow(host_window_id window,
-									const WindowSpec& spec);
+									const WindowRequest& request);
 	virtual	void				_CloseHostWindow(host_window_id window);
 	virtual	void				_ShowHostWindow(host_window_id window,
 									bool visible);
@@ -98,7 +98,7 @@ private:
 			struct HostWindow {
 				xcb_window_t	xid = 0;
 				// As the kit wants it: the content's corner and size.
-				WindowSpec		spec;
+				WindowRequest		request;
 				// The size the server says it has; a tiling manager may
 				// make it larger.
 				int32			width = 0;
@@ -178,7 +178,7 @@ private:
 									FrameExtents* extents);
 			void				_Map(host_window_id id, HostWindow& host);
 			void				_Place(HostWindow& host);
-			// Asks the server to put the content's corner at spec's.
+			// Asks the server to put the content's corner at request's.
 			void				_AskMove(HostWindow& host, uint32 sequence);
 			void				_WriteSizeHints(HostWindow& host);
 			void				_WriteTitle(HostWindow& host);

@@ -170,7 +170,7 @@ X11Display::_ContentMoved(host_window_id id, HostWindow& host, int32 x, int32 y,
 		|| (int32)(sequence - host.configureSequence) < 0) {
 		return;
 	}
-	if (x == host.spec.x && y == host.spec.y) {
+	if (x == host.request.x && y == host.request.y) {
 		host.placements = 0;
 		host.movesAsked.clear();
 		host.cornerKnown = true;
@@ -214,16 +214,16 @@ X11Display::_ContentMoved(host_window_id id, HostWindow& host, int32 x, int32 y,
 				_WriteSizeHints(host);
 			}
 		} else {
-			host.offsetX += x - host.spec.x;
-			host.offsetY += y - host.spec.y;
+			host.offsetX += x - host.request.x;
+			host.offsetY += y - host.request.y;
 		}
 		_Place(host);
 		return;
 	}
 	// The user's (or the manager's own idea): the window is there now.
 	host.movesAsked.clear();
-	host.spec.x = x;
-	host.spec.y = y;
+	host.request.x = x;
+	host.request.y = y;
 	DisplayEvent out;
 	out.kind = kWindowMoved;
 	out.window = id;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 /*
- * D-Bus messages and addresses, read and written as the specification
- * lays them out.
+ * D-Bus messages and addresses, read and written as the D-Bus
+ * protocol lays them out.
  */
 #include <DBusWire.h>
 
@@ -18,7 +18,7 @@ namespace BPrivate {
 namespace {
 
 
-// The specification's limits: array lengths, signature lengths, and how
+// The protocol's limits: array lengths, signature lengths, and how
 // deep containers (arrays, structs, variants) nest.
 const uint32 kMaxArrayLength = 64 * 1024 * 1024;
 const size_t kMaxSignature = 255;
@@ -531,7 +531,7 @@ dbus_read_message(const uint8* data, size_t size, DBusMessage* message)
 				break;
 			default:
 				// Fields of later versions are skipped, as the
-				// specification asks.
+				// protocol asks.
 				if (!reader.Skip(signature))
 					return B_BAD_VALUE;
 				continue;
