@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 /*
  * What the start-up benchmarks share: each program started through the
- * launcher (Launch.c), which says what it cost, and what a running program
- * has done so far.
+ * launcher (Launch.c), which says what it cost, what a running program
+ * has done so far, and the figures of a window system's start-up.
  */
 #ifndef UI_LAUNCHED_H
 #define UI_LAUNCHED_H
 
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +102,100 @@ ActivityOf(pid_t pid)
 		}
 	}
 	return activity;
+}
+
+
+// What the panel and its floor did while nobody touched them.
+struct Idle {
+	Activity	panel;
+	Activity	floor;
+	int			seconds = 0;
+};
+
+
+// Both programs running, shown and settled, are left alone for the same
+// ten seconds (two with --quick).
+inline Idle
+WatchIdle(pid_t panel, pid_t floor)
+{
+	Idle idle;
+	idle.seconds = Bench::Scaled(5) * 2;
+	Activity panelBefore = ActivityOf(panel);
+	Activity floorBefore = ActivityOf(floor);
+	sleep(idle.seconds);
+	Activity panelAfter = ActivityOf(panel);
+	Activity floorAfter = ActivityOf(floor);
+	idle.panel = {panelAfter.wakeUps - panelBefore.wakeUps,
+		panelAfter.ticks - panelBefore.ticks};
+	idle.floor = {floorAfter.wakeUps - floorBefore.wakeUps,
+		floorAfter.ticks - floorBefore.ticks};
+	return idle;
+}
+
+
+// What one window system's start-up bench reports: the time to the first
+// frame, the peak memory up to it, and the wake-ups while idle, each
+// beside the floor. samples and programs are the panel's, then the floor's.
+struct StartupReport {
+	std::string				system;			// "X11"
+	std::string				floorName;		// "bare Xlib window in C"
+	std::string				timeName;		// "start → first frame, ..."
+	std::string				timeNote;		// after the CPU times
+	double					timeGoal = 0;
+	double					memoryGoal = 0;
+};
+
+
+inline void
+EmitStartupFigures(const StartupReport& report,
+	const std::vector<Bench::Samples>& samples,
+	const std::vector<Program>& programs, const Idle& idle)
+{
+	struct rusage self;
+	getrusage(RUSAGE_SELF, &self);
+	double ownMiB = self.ru_maxrss / 1024.0;
+
+	char note[256];
+	snprintf(note, sizeof(note), "CPU %.1f vs %.1f ms; %s",
+		samples[0].MedianCpu() / 1e6, samples[1].MedianCpu() / 1e6,
+		report.timeNote.c_str());
+	Bench::Figure time;
+	time.name = report.system + ": " + report.timeName;
+	time.floorName = report.floorName;
+	time.ours = samples[0].MedianWall() / 1e6;
+	time.floor = samples[1].MedianWall() / 1e6;
+	time.unit = "ms";
+	time.goal = report.timeGoal;
+	time.note = note;
+	Bench::Emit(time);
+
+	snprintf(note, sizeof(note), "each forked from a small static launcher, so "
+		"that none counts this process's %.1f MiB", ownMiB);
+	Bench::Figure memory;
+	memory.name = report.system + ": peak RSS, start → first frame";
+	memory.floorName = report.floorName;
+	memory.ours = Bench::Median(programs[0].mebibytes);
+	memory.floor = Bench::Median(programs[1].mebibytes);
+	memory.unit = "MiB";
+	memory.goal = report.memoryGoal;
+	memory.note = note;
+	Bench::Emit(memory);
+
+	long tick = sysconf(_SC_CLK_TCK);
+	snprintf(note, sizeof(note), "CPU %.0f vs %.0f ms over %d s, every thread of each",
+		idle.panel.ticks * 1000.0 / tick, idle.floor.ticks * 1000.0 / tick,
+		idle.seconds);
+	Bench::Figure quiet;
+	quiet.name = report.system + ": idle, wake-ups in " + std::to_string(idle.seconds)
+		+ " s";
+	quiet.floorName = report.floorName;
+	quiet.ours = idle.panel.wakeUps;
+	quiet.floor = idle.floor.wakeUps;
+	quiet.unit = "wake-ups";
+	// Nothing at all, as the floor.
+	quiet.goal = 1.0;
+	quiet.note = note;
+	Bench::Emit(quiet);
 }
 
 

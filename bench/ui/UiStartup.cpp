@@ -41,12 +41,6 @@ namespace {
 const char* kSize = "172x179";
 
 
-struct Idle {
-	Activity	panel;
-	Activity	floor;
-	int			seconds = 0;
-};
-
 
 // Both programs shown and left alone for the same seconds.
 Idle
@@ -70,17 +64,7 @@ MeasureIdle(const std::string& panelPath, const std::string& root)
 	// Whatever showing the window set off has settled.
 	sleep(1);
 
-	Idle idle;
-	idle.seconds = Bench::Scaled(5) * 2;
-	Activity panelBefore = ActivityOf(panel.Pid());
-	Activity floorBefore = ActivityOf(floor.Pid());
-	sleep(idle.seconds);
-	Activity panelAfter = ActivityOf(panel.Pid());
-	Activity floorAfter = ActivityOf(floor.Pid());
-	idle.panel = {panelAfter.wakeUps - panelBefore.wakeUps,
-		panelAfter.ticks - panelBefore.ticks};
-	idle.floor = {floorAfter.wakeUps - floorBefore.wakeUps,
-		floorAfter.ticks - floorBefore.ticks};
+	Idle idle = WatchIdle(panel.Pid(), floor.Pid());
 
 	panel.Signal(SIGTERM);
 	floor.Signal(SIGTERM);
@@ -134,49 +118,13 @@ main(int argc, char** argv)
 	Idle idle = MeasureIdle(panel, root);
 	std::filesystem::remove_all(root);
 
-	struct rusage self;
-	getrusage(RUSAGE_SELF, &self);
-	double ownMiB = self.ru_maxrss / 1024.0;
-
-	char note[256];
-	snprintf(note, sizeof(note), "CPU %.1f vs %.1f ms; window %s, mapped, filled, the "
-		"server's answer after it", samples[0].MedianCpu() / 1e6,
-		samples[1].MedianCpu() / 1e6, kSize);
-	Bench::Figure time;
-	time.name = "X11: start → first frame, Xvfb without a window manager";
-	time.floorName = "bare Xlib window in C";
-	time.ours = samples[0].MedianWall() / 1e6;
-	time.floor = samples[1].MedianWall() / 1e6;
-	time.unit = "ms";
-	time.goal = 2.0;
-	time.note = note;
-	Bench::Emit(time);
-
-	snprintf(note, sizeof(note), "each forked from a small static launcher, so "
-		"that none counts this process's %.1f MiB", ownMiB);
-	Bench::Figure memory;
-	memory.name = "X11: peak RSS, start → first frame";
-	memory.floorName = "bare Xlib window in C";
-	memory.ours = Bench::Median(programs[0].mebibytes);
-	memory.floor = Bench::Median(programs[1].mebibytes);
-	memory.unit = "MiB";
-	memory.goal = 2.5;
-	memory.note = note;
-	Bench::Emit(memory);
-
-	long tick = sysconf(_SC_CLK_TCK);
-	snprintf(note, sizeof(note), "CPU %.0f vs %.0f ms over %d s, every thread of each",
-		idle.panel.ticks * 1000.0 / tick, idle.floor.ticks * 1000.0 / tick,
-		idle.seconds);
-	Bench::Figure quiet;
-	quiet.name = "X11: idle, wake-ups in " + std::to_string(idle.seconds) + " s";
-	quiet.floorName = "bare Xlib window in C";
-	quiet.ours = idle.panel.wakeUps;
-	quiet.floor = idle.floor.wakeUps;
-	quiet.unit = "wake-ups";
-	// Nothing at all, as the floor.
-	quiet.goal = 1.0;
-	quiet.note = note;
-	Bench::Emit(quiet);
+	StartupReport report;
+	report.system = "X11";
+	report.floorName = "bare Xlib window in C";
+	report.timeName = "start → first frame, Xvfb without a window manager";
+	report.timeNote = "window " + std::string(kSize) + ", mapped, filled, the server's answer after it";
+	report.timeGoal = 2.0;
+	report.memoryGoal = 2.5;
+	EmitStartupFigures(report, samples, programs, idle);
 	return 0;
 }

@@ -45,12 +45,6 @@ const char* kTitle = "Tavrel Settings";
 const useconds_t kSettle = 1100000;
 
 
-struct Idle {
-	Activity	panel;
-	Activity	floor;
-	int			seconds = 0;
-};
-
 
 // Both programs shown and left alone for the same seconds.
 Idle
@@ -80,17 +74,7 @@ MeasureIdle(const std::string& panelPath, const std::string& root,
 	// included.
 	sleep(2);
 
-	Idle idle;
-	idle.seconds = Bench::Scaled(5) * 2;
-	Activity panelBefore = ActivityOf(panel.Pid());
-	Activity floorBefore = ActivityOf(floor.Pid());
-	sleep(idle.seconds);
-	Activity panelAfter = ActivityOf(panel.Pid());
-	Activity floorAfter = ActivityOf(floor.Pid());
-	idle.panel = {panelAfter.wakeUps - panelBefore.wakeUps,
-		panelAfter.ticks - panelBefore.ticks};
-	idle.floor = {floorAfter.wakeUps - floorBefore.wakeUps,
-		floorAfter.ticks - floorBefore.ticks};
+	Idle idle = WatchIdle(panel.Pid(), floor.Pid());
 
 	panel.Signal(SIGTERM);
 	floor.Signal(SIGTERM);
@@ -167,49 +151,13 @@ main(int argc, char** argv)
 	Idle idle = MeasureIdle(panel, root, weston);
 	std::filesystem::remove_all(root);
 
-	struct rusage self;
-	getrusage(RUSAGE_SELF, &self);
-	double ownMiB = self.ru_maxrss / 1024.0;
-
-	char note[256];
-	snprintf(note, sizeof(note), "CPU %.1f vs %.1f ms; window %s, from an idle "
-		"weston to the frame callback of the first buffer",
-		samples[0].MedianCpu() / 1e6, samples[1].MedianCpu() / 1e6, kSize);
-	Bench::Figure time;
-	time.name = "Wayland: start → first frame, nested weston";
-	time.floorName = "bare libwayland-client in C";
-	time.ours = samples[0].MedianWall() / 1e6;
-	time.floor = samples[1].MedianWall() / 1e6;
-	time.unit = "ms";
-	time.goal = 2.0;
-	time.note = note;
-	Bench::Emit(time);
-
-	snprintf(note, sizeof(note), "each forked from a small static launcher, so "
-		"that none counts this process's %.1f MiB", ownMiB);
-	Bench::Figure memory;
-	memory.name = "Wayland: peak RSS, start → first frame";
-	memory.floorName = "bare libwayland-client in C";
-	memory.ours = Bench::Median(programs[0].mebibytes);
-	memory.floor = Bench::Median(programs[1].mebibytes);
-	memory.unit = "MiB";
-	memory.goal = 4.0;
-	memory.note = note;
-	Bench::Emit(memory);
-
-	long tick = sysconf(_SC_CLK_TCK);
-	snprintf(note, sizeof(note), "CPU %.0f vs %.0f ms over %d s, every thread of each",
-		idle.panel.ticks * 1000.0 / tick, idle.floor.ticks * 1000.0 / tick,
-		idle.seconds);
-	Bench::Figure quiet;
-	quiet.name = "Wayland: idle, wake-ups in " + std::to_string(idle.seconds) + " s";
-	quiet.floorName = "bare libwayland-client in C";
-	quiet.ours = idle.panel.wakeUps;
-	quiet.floor = idle.floor.wakeUps;
-	quiet.unit = "wake-ups";
-	// Nothing at all, as the floor.
-	quiet.goal = 1.0;
-	quiet.note = note;
-	Bench::Emit(quiet);
+	StartupReport report;
+	report.system = "Wayland";
+	report.floorName = "bare libwayland-client in C";
+	report.timeName = "start → first frame, nested weston";
+	report.timeNote = "window " + std::string(kSize) + ", from an idle weston to the frame callback of the first buffer";
+	report.timeGoal = 2.0;
+	report.memoryGoal = 4.0;
+	EmitStartupFigures(report, samples, programs, idle);
 	return 0;
 }
