@@ -88,6 +88,8 @@ private:
 			bool				_Skip(const std::string& signature,
 									size_t* index, int32 depth);
 			bool				_Read(void* value, size_t size);
+			// length bytes of text and the NUL after them.
+			bool				_ReadText(size_t length, std::string* value);
 
 			const uint8*		fData;
 			size_t				fSize;

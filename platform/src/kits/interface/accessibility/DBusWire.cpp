@@ -235,15 +235,7 @@ bool
 DBusReader::ReadString(std::string* value)
 {
 	uint32 length;
-	if (!ReadUInt32(&length) || length >= fSize - fPosition)
-		return false;
-	const char* text = (const char*)fData + fPosition;
-	// Ends with a NUL, and holds none before it.
-	if (text[length] != '\0' || memchr(text, '\0', length) != NULL)
-		return false;
-	value->assign(text, length);
-	fPosition += length + 1;
-	return true;
+	return ReadUInt32(&length) && _ReadText(length, value);
 }
 
 
@@ -251,9 +243,17 @@ bool
 DBusReader::ReadSignature(std::string* value)
 {
 	uint8 length;
-	if (!ReadByte(&length) || length >= fSize - fPosition)
+	return ReadByte(&length) && _ReadText(length, value);
+}
+
+
+bool
+DBusReader::_ReadText(size_t length, std::string* value)
+{
+	if (length >= fSize - fPosition)
 		return false;
 	const char* text = (const char*)fData + fPosition;
+	// Ends with a NUL, and holds none before it.
 	if (text[length] != '\0' || memchr(text, '\0', length) != NULL)
 		return false;
 	value->assign(text, length);
