@@ -4,8 +4,9 @@
  */
 #include "X11Atoms.h"
 
-#include <stdlib.h>
 #include <string.h>
+
+#include "XcbReply.h"
 
 
 namespace BPrivate {
@@ -49,14 +50,13 @@ X11Atoms::Intern(xcb_connection_t* connection)
 	}
 	bool answered = true;
 	for (size_t i = 0; i < count; i++) {
-		xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection,
-			cookies[i], NULL);
+		XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection,
+			cookies[i], NULL));
 		if (reply == NULL) {
 			answered = false;
 			continue;
 		}
 		*names[i].atom = reply->atom;
-		free(reply);
 	}
 	return answered;
 }

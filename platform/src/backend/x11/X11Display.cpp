@@ -19,6 +19,7 @@
 #include <FailureLine.h>
 
 #include "StartupNotification.h"
+#include "XcbReply.h"
 #include "XResources.h"
 
 
@@ -169,15 +170,14 @@ X11Display::Connect()
 	}
 
 	bool interned = fAtoms.Intern(fConnection);
-	xcb_get_property_reply_t* reply = xcb_get_property_reply(fConnection,
-		resources, NULL);
+	XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(fConnection,
+		resources, NULL));
 	double dpi = 0.0;
 	if (reply != NULL && reply->format == 8) {
 		dpi = x_resources_xft_dpi(std::string(
-			(const char*)xcb_get_property_value(reply),
-			xcb_get_property_value_length(reply)));
+			(const char*)xcb_get_property_value(reply.get()),
+			xcb_get_property_value_length(reply.get())));
 	}
-	free(reply);
 	if (!interned || xcb_connection_has_error(fConnection) != 0)
 		return B_ENTRY_NOT_FOUND;
 	if (found == NULL || !thirtyTwoBits)
@@ -254,10 +254,7 @@ X11Display::PrepareToSleep()
 {
 	// What xcb read while waiting for a reply is queued already, and
 	// handling it may ask more of the server.
-	while (xcb_generic_event_t* event = xcb_poll_for_queued_event(fConnection)) {
-		_HandleEvent(event);
-		free(event);
-	}
+	_HandleQueuedEvents();
 	_ConfirmFrames();
 	if (fKeymapWanted) {
 		// After the first frame, so that setting XKB up (three round
@@ -267,12 +264,19 @@ X11Display::PrepareToSleep()
 		_Keyboard().Start();
 		_Keyboard().Load();
 	}
-	while (xcb_generic_event_t* event = xcb_poll_for_queued_event(fConnection)) {
-		_HandleEvent(event);
-		free(event);
-	}
+	_HandleQueuedEvents();
 	xcb_flush(fConnection);
 	return xcb_connection_has_error(fConnection) == 0;
+}
+
+
+void
+X11Display::_HandleQueuedEvents()
+{
+	while (XcbReply<xcb_generic_event_t> event{
+			xcb_poll_for_queued_event(fConnection)}) {
+		_HandleEvent(event.get());
+	}
 }
 
 
@@ -280,10 +284,8 @@ bool
 X11Display::HandleEvents(bool readable)
 {
 	if (readable) {
-		while (xcb_generic_event_t* event = xcb_poll_for_event(fConnection)) {
-			_HandleEvent(event);
-			free(event);
-		}
+		while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(fConnection)})
+			_HandleEvent(event.get());
 	}
 	return xcb_connection_has_error(fConnection) == 0;
 }
@@ -635,42 +637,41 @@ X11Display::_CheckManager()
 		fRoot, fAtoms._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1);
 	xcb_get_property_cookie_t supportedCookie = xcb_get_property(fConnection, 0,
 		fRoot, fAtoms._NET_SUPPORTED, XCB_ATOM_ATOM, 0, 4096);
-	xcb_get_property_reply_t* check = xcb_get_property_reply(fConnection,
-		checkCookie, NULL);
-	xcb_get_property_reply_t* supported = xcb_get_property_reply(fConnection,
-		supportedCookie, NULL);
+	XcbReply<xcb_get_property_reply_t> check(xcb_get_property_reply(fConnection,
+		checkCookie, NULL));
+	XcbReply<xcb_get_property_reply_t> supported(xcb_get_property_reply(fConnection,
+		supportedCookie, NULL));
 
 	std::vector<uint32> managerWindow;
 	if (check != NULL) {
 		managerWindow = x11_read_words(check->format,
-			xcb_get_property_value(check), xcb_get_property_value_length(check));
+			xcb_get_property_value(check.get()),
+			xcb_get_property_value_length(check.get()));
 	}
 	if (managerWindow.size() == 1) {
 		// One that has gone leaves its properties behind: its own window
 		// must still be there and say the same.
-		xcb_get_property_reply_t* own = xcb_get_property_reply(fConnection,
+		XcbReply<xcb_get_property_reply_t> own(xcb_get_property_reply(fConnection,
 			xcb_get_property(fConnection, 0, managerWindow[0],
-				fAtoms._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1), NULL);
+				fAtoms._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1), NULL));
 		if (own != NULL) {
 			std::vector<uint32> confirmed = x11_read_words(own->format,
-				xcb_get_property_value(own), xcb_get_property_value_length(own));
+				xcb_get_property_value(own.get()),
+				xcb_get_property_value_length(own.get()));
 			manager.runs = confirmed.size() == 1
 				&& confirmed[0] == managerWindow[0];
 		}
-		free(own);
 	}
 	if (manager.runs && supported != NULL) {
 		for (uint32 atom : x11_read_words(supported->format,
-				xcb_get_property_value(supported),
-				xcb_get_property_value_length(supported))) {
+				xcb_get_property_value(supported.get()),
+				xcb_get_property_value_length(supported.get()))) {
 			if (atom == fAtoms._NET_REQUEST_FRAME_EXTENTS)
 				manager.requestsFrameExtents = true;
 			else if (atom == fAtoms._NET_ACTIVE_WINDOW)
 				manager.activates = true;
 		}
 	}
-	free(check);
-	free(supported);
 	return manager;
 }
 
@@ -678,14 +679,12 @@ X11Display::_CheckManager()
 bool
 X11Display::_ReadFrameExtents(xcb_window_t xid, FrameExtents* extents)
 {
-	xcb_get_property_reply_t* reply = xcb_get_property_reply(fConnection,
+	XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(fConnection,
 		xcb_get_property(fConnection, 0, xid, fAtoms._NET_FRAME_EXTENTS,
-			XCB_ATOM_CARDINAL, 0, 4), NULL);
-	bool read = reply != NULL && x11_read_frame_extents(reply->format,
-		xcb_get_property_value(reply), xcb_get_property_value_length(reply),
-		extents);
-	free(reply);
-	return read;
+			XCB_ATOM_CARDINAL, 0, 4), NULL));
+	return reply != NULL && x11_read_frame_extents(reply->format,
+		xcb_get_property_value(reply.get()),
+		xcb_get_property_value_length(reply.get()), extents);
 }
 
 
@@ -830,7 +829,7 @@ X11Display::_ConfirmFrames()
 	if (!waiting)
 		return;
 	// A round trip: the server has handled the images before it answers.
-	free(xcb_get_input_focus_reply(fConnection,
+	XcbReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(fConnection,
 		xcb_get_input_focus(fConnection), NULL));
 	bool first = false;
 	for (auto& [id, host] : fWindows) {

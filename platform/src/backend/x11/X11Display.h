@@ -153,6 +153,8 @@ private:
 			HostWindow*			_FindByXid(xcb_window_t xid,
 									host_window_id* id);
 
+			// What xcb read while waiting for a reply, and queued.
+			void				_HandleQueuedEvents();
 			void				_HandleEvent(const xcb_generic_event_t* event);
 			void				_HandleConfigure(
 									const xcb_configure_notify_event_t* event,

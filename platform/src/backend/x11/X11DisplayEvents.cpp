@@ -15,6 +15,8 @@
 
 #include <InterfaceDefs.h>
 
+#include "XcbReply.h"
+
 
 namespace BPrivate {
 
@@ -142,14 +144,14 @@ X11Display::_HandleConfigure(const xcb_configure_notify_event_t* event,
 	bool synthetic = (event->response_type & 0x80) != 0;
 	if (!synthetic && host->parent != fRoot) {
 		// Inside the manager's frame: where that is on the screen.
-		xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-			fConnection, xcb_translate_coordinates(fConnection, host->xid, fRoot,
-				0, 0), NULL);
+		XcbReply<xcb_translate_coordinates_reply_t> reply(
+			xcb_translate_coordinates_reply(fConnection,
+				xcb_translate_coordinates(fConnection, host->xid, fRoot, 0, 0),
+				NULL));
 		if (reply == NULL)
 			return;
 		x = reply->dst_x;
 		y = reply->dst_y;
-		free(reply);
 	} else if (!synthetic && host->managed && host->placements > 0) {
 		// The server did what was asked before the manager framed the
 		// window: where the window is now, not where the manager will put
