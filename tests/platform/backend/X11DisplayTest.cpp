@@ -742,7 +742,8 @@ TEST_F(X11DisplayTest, IconReachesTheWindowManager)
 TEST_F(X11DisplayTest, ClickRightBehindTheFocusReachesTheWindow)
 {
 	// Under a window manager the click that activates a window comes right
-	// behind its focus change; SDL on its own drops such a click.
+	// behind its focus change; a display that ignored clicks for a moment
+	// after a focus change (as some toolkits do) would lose it.
 	unsigned long behind = OpenShown(14, BRect(10, 10, 109, 109), "Behind");
 	ASSERT_NE(behind, 0UL);
 	ASSERT_NE(OpenShown(15, BRect(200, 10, 299, 109), "Front"), 0UL);
