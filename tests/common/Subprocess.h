@@ -265,6 +265,15 @@ public:
 			kill(fPid, signal);
 	}
 
+	// The child and whatever it started that is still in its process
+	// group: a session's helpers (a bus daemon) outlive the session's own
+	// process when that alone is ended.
+	void SignalGroup(int signal)
+	{
+		if (Running())
+			kill(-fPid, signal);
+	}
+
 	bool				Running() const { return fPid > 0 && fStatus < 0; }
 	pid_t				Pid() const { return fPid; }
 	// The most memory it ever had resident, in KiB, once it has been

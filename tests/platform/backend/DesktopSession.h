@@ -121,9 +121,9 @@ class Compositor {
 public:
 	virtual ~Compositor()
 	{
-		fProcess.Signal(SIGTERM);
-		if (_Ours())
-			kill(fPid, SIGTERM);
+		// All of the session: dbus-run-session ended alone leaves its bus
+		// daemon running for ever.
+		fProcess.SignalGroup(SIGTERM);
 		fProcess.Wait(5000);
 		if (!fRuntime.empty()) {
 			std::error_code ignored;
