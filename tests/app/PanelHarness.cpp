@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 
 // A timeout of a few microseconds is still a wait, not none.
 static int64
@@ -117,4 +119,77 @@ SaveCounter::Take(int expected, bigtime_t timeout)
 		poll(&poller, 1, 10);
 	}
 	return count;
+}
+
+
+// #pragma mark - Driving the panel
+
+
+BPrivate::InputReply
+SendPanelRequest(port_id port, int32 code, const BPrivate::InputRequest& request)
+{
+	BPrivate::InputReply reply;
+	reply.status = BPrivate::SendInputRequest(port, code, request, &reply,
+		kPanelDeadline);
+	return reply;
+}
+
+
+void
+SyncPanel(port_id port)
+{
+	ASSERT_EQ(SendPanelRequest(port, BPrivate::kInputSync).status, B_OK);
+}
+
+
+void
+PressPanelKey(port_id port, const char* description)
+{
+	BPrivate::InputRequest request;
+	ASSERT_EQ(BPrivate::ParseKey(description, request), B_OK) << description;
+	ASSERT_EQ(SendPanelRequest(port, BPrivate::kInputKey, request).status, B_OK)
+		<< description;
+	SyncPanel(port);
+}
+
+
+void
+ClickPanelView(port_id port, const char* name)
+{
+	BPrivate::InputRequest request;
+	snprintf(request.name, sizeof(request.name), "%s", name);
+	ASSERT_EQ(SendPanelRequest(port, BPrivate::kInputClickView, request).status,
+		B_OK) << name;
+}
+
+
+ComponentLine
+ExpectNotification(ChildProcess& component, SaveCounter& saves)
+{
+	ComponentLine parsed;
+	std::optional<std::string> line = component.ReadLine(kPanelDeadline);
+	EXPECT_TRUE(line) << "no notification reached the component";
+	if (!line)
+		return parsed;
+	EXPECT_TRUE(ParseComponentLine(*line, parsed)) << *line;
+	EXPECT_EQ(parsed.code, "tvPC") << *line;
+	EXPECT_EQ(parsed.size, 0) << *line;
+	EXPECT_TRUE(parsed.fileComplete) << *line;
+	EXPECT_EQ(saves.Take(1, kPanelDeadline), 1) << "saves before: " << *line;
+	return parsed;
+}
+
+
+void
+ExpectNothingAnnounced(ChildProcess& component)
+{
+	const int32 kSentinel = 'tsnt';
+	port_id port = find_port("Tavrel PrefsPort");
+	ASSERT_GE(port, 0);
+	ASSERT_EQ(write_port(port, kSentinel, NULL, 0), B_OK);
+	std::optional<std::string> line = component.ReadLine(kPanelDeadline);
+	ASSERT_TRUE(line);
+	ComponentLine parsed;
+	ASSERT_TRUE(ParseComponentLine(*line, parsed)) << *line;
+	EXPECT_EQ(parsed.code, "tsnt") << "unexpected: " << *line;
 }

@@ -18,6 +18,8 @@
 #include <OS.h>
 #include <Rect.h>
 
+#include <InputChannel.h>
+
 #include "SettingsFile.h"
 #include "Subprocess.h"
 
@@ -79,6 +81,36 @@ public:
 private:
 			int					fFd = -1;
 };
+
+
+// #pragma mark - Driving the panel
+
+
+// How long a panel or the component may take to answer.
+const bigtime_t kPanelDeadline = 10000000;
+
+
+// Requests to the headless display's input port of a running panel, as
+// be-input sends them; the frames are the kit's units on screen.
+BPrivate::InputReply	SendPanelRequest(port_id port, int32 code,
+							const BPrivate::InputRequest& request
+								= BPrivate::InputRequest());
+// Returns once the panel has handled, drawn and presented everything that
+// was queued before.
+void					SyncPanel(port_id port);
+// A key as be-input writes it ("Tab", "Alt+W"), then a sync.
+void					PressPanelKey(port_id port, const char* description);
+// A click in the middle of the view with that name or label; no sync.
+void					ClickPanelView(port_id port, const char* name);
+
+
+// The component's next line, which must be a bare 'tvPC' with the whole
+// file read, after exactly one save.
+ComponentLine			ExpectNotification(ChildProcess& component,
+							SaveCounter& saves);
+// Nothing reached the component since its last line: a marker written to
+// its port now must be the very next thing it prints.
+void					ExpectNothingAnnounced(ChildProcess& component);
 
 
 #endif	// PANEL_HARNESS_H

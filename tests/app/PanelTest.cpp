@@ -48,7 +48,6 @@ static const char* kComponentPath
 	= BE_TEST_BINARY_DIR "/tools/component/tavrel-component";
 static const float kScreenRight = 1023;
 static const float kScreenBottom = 767;
-static const int32 kSentinel = 'tsnt';
 
 
 class PanelTest : public ::testing::Test {
@@ -111,16 +110,10 @@ public:
 
 	InputReply Request(int32 code, const InputRequest& request = InputRequest())
 	{
-		InputReply reply;
-		reply.status = BPrivate::SendInputRequest(fInputPort, code, request,
-			&reply, kDeadline);
-		return reply;
+		return SendPanelRequest(fInputPort, code, request);
 	}
 
-	void Sync()
-	{
-		ASSERT_EQ(Request(BPrivate::kInputSync).status, B_OK);
-	}
+	void Sync() { SyncPanel(fInputPort); }
 
 	BRect WindowFrame()
 	{
@@ -141,9 +134,7 @@ public:
 	// Clicks the middle of the view with that name or label.
 	void Click(const char* name)
 	{
-		InputRequest request;
-		snprintf(request.name, sizeof(request.name), "%s", name);
-		ASSERT_EQ(Request(BPrivate::kInputClickView, request).status, B_OK) << name;
+		ClickPanelView(fInputPort, name);
 		Sync();
 	}
 
@@ -158,44 +149,12 @@ public:
 		Sync();
 	}
 
-	void Key(const char* description)
-	{
-		InputRequest request;
-		ASSERT_EQ(BPrivate::ParseKey(description, request), B_OK) << description;
-		ASSERT_EQ(BPrivate::SendInputRequest(fInputPort, BPrivate::kInputKey,
-			request), B_OK);
-		Sync();
-	}
+	void Key(const char* description) { PressPanelKey(fInputPort, description); }
 
 	// The next thing the component was told; exactly one save precedes it.
-	ComponentLine NextNotification()
-	{
-		ComponentLine parsed;
-		std::optional<std::string> line = fComponent.ReadLine(kDeadline);
-		EXPECT_TRUE(line) << "no notification reached the component";
-		if (!line)
-			return parsed;
-		EXPECT_TRUE(ParseComponentLine(*line, parsed)) << *line;
-		EXPECT_EQ(parsed.code, "tvPC") << *line;
-		EXPECT_EQ(parsed.size, 0) << *line;
-		EXPECT_TRUE(parsed.fileComplete) << *line;
-		EXPECT_EQ(fSaves->Take(1, kDeadline), 1) << "saves before: " << *line;
-		return parsed;
-	}
+	ComponentLine NextNotification() { return ExpectNotification(fComponent, *fSaves); }
 
-	// Nothing reached the component since the last line: a marker written
-	// now must be the very next thing it prints.
-	void ExpectNothingAnnounced()
-	{
-		port_id port = find_port("Tavrel PrefsPort");
-		ASSERT_GE(port, 0);
-		ASSERT_EQ(write_port(port, kSentinel, NULL, 0), B_OK);
-		std::optional<std::string> line = fComponent.ReadLine(kDeadline);
-		ASSERT_TRUE(line);
-		ComponentLine parsed;
-		ASSERT_TRUE(ParseComponentLine(*line, parsed)) << *line;
-		EXPECT_EQ(parsed.code, "tsnt") << "unexpected: " << *line;
-	}
+	void ExpectNothingAnnounced() { ::ExpectNothingAnnounced(fComponent); }
 
 	// Closes the window with its close box; the panel must end with 0
 	// after exactly one more save, which holds the window's last corner.

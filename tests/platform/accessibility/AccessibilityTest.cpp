@@ -41,7 +41,6 @@ const char* const kPanelPath = BE_TEST_BINARY_DIR "/app/TavrelSettings";
 const char* const kWindowsPath = BE_TEST_BINARY_DIR "/bin/accessible_windows";
 const char* const kComponentPath
 	= BE_TEST_BINARY_DIR "/tools/component/tavrel-component";
-const int32 kSentinel = 'tsnt';
 
 ::testing::Environment* const kRuntime
 	= ::testing::AddGlobalTestEnvironment(new RuntimeDirectory);
@@ -103,59 +102,24 @@ public:
 
 	InputReply Request(int32 code, const InputRequest& request = InputRequest())
 	{
-		InputReply reply;
-		reply.status = BPrivate::SendInputRequest(fInputPort, code, request,
-			&reply, kDeadline);
-		return reply;
+		return SendPanelRequest(fInputPort, code, request);
 	}
 
-	void Sync()
-	{
-		ASSERT_EQ(Request(BPrivate::kInputSync).status, B_OK);
-	}
+	void Sync() { SyncPanel(fInputPort); }
 
-	void Key(const char* description)
-	{
-		InputRequest request;
-		ASSERT_EQ(BPrivate::ParseKey(description, request), B_OK);
-		ASSERT_EQ(Request(BPrivate::kInputKey, request).status, B_OK);
-		Sync();
-	}
+	void Key(const char* description) { PressPanelKey(fInputPort, description); }
 
-	void ClickView(const char* name)
-	{
-		InputRequest request;
-		snprintf(request.name, sizeof(request.name), "%s", name);
-		ASSERT_EQ(Request(BPrivate::kInputClickView, request).status, B_OK) << name;
-	}
+	void ClickView(const char* name) { ClickPanelView(fInputPort, name); }
 
 	// The next thing the component was told, with exactly one save before.
-	ComponentLine NextNotification()
-	{
-		ComponentLine parsed;
-		std::optional<std::string> line = fComponent.ReadLine(kDeadline);
-		EXPECT_TRUE(line) << "no notification reached the component";
-		if (!line)
-			return parsed;
-		EXPECT_TRUE(ParseComponentLine(*line, parsed)) << *line;
-		EXPECT_EQ(parsed.code, "tvPC") << *line;
-		EXPECT_EQ(fSaves->Take(1, kDeadline), 1) << "saves before: " << *line;
-		return parsed;
-	}
+	ComponentLine NextNotification() { return ExpectNotification(fComponent, *fSaves); }
 
-	// Nothing more reached the component: a marker sent now after the
-	// panel has handled everything is the very next thing it prints.
+	// Nothing more reached the component once the panel has handled
+	// everything.
 	void ExpectNothingMoreAnnounced()
 	{
 		Sync();
-		port_id port = find_port("Tavrel PrefsPort");
-		ASSERT_GE(port, 0);
-		ASSERT_EQ(write_port(port, kSentinel, NULL, 0), B_OK);
-		std::optional<std::string> line = fComponent.ReadLine(kDeadline);
-		ASSERT_TRUE(line);
-		ComponentLine parsed;
-		ASSERT_TRUE(ParseComponentLine(*line, parsed)) << *line;
-		EXPECT_EQ(parsed.code, "tsnt") << "unexpected: " << *line;
+		ExpectNothingAnnounced(fComponent);
 	}
 
 	// The tree once it is there; the application has no frame until the
