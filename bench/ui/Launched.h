@@ -8,6 +8,7 @@
 #define UI_LAUNCHED_H
 
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -22,6 +23,7 @@
 #include "Figure.h"
 #include "Measure.h"
 #include "Process.h"
+#include "Subprocess.h"
 
 
 namespace UiBench {
@@ -114,21 +116,27 @@ struct Idle {
 
 
 // Both programs running, shown and settled, are left alone for the same
-// ten seconds (two with --quick).
+// ten seconds (two with --quick), then ended; the panel must end as asked.
 inline Idle
-WatchIdle(pid_t panel, pid_t floor)
+WatchIdle(Subprocess& panel, Subprocess& floor)
 {
 	Idle idle;
 	idle.seconds = Bench::Scaled(5) * 2;
-	Activity panelBefore = ActivityOf(panel);
-	Activity floorBefore = ActivityOf(floor);
+	Activity panelBefore = ActivityOf(panel.Pid());
+	Activity floorBefore = ActivityOf(floor.Pid());
 	sleep(idle.seconds);
-	Activity panelAfter = ActivityOf(panel);
-	Activity floorAfter = ActivityOf(floor);
+	Activity panelAfter = ActivityOf(panel.Pid());
+	Activity floorAfter = ActivityOf(floor.Pid());
 	idle.panel = {panelAfter.wakeUps - panelBefore.wakeUps,
 		panelAfter.ticks - panelBefore.ticks};
 	idle.floor = {floorAfter.wakeUps - floorBefore.wakeUps,
 		floorAfter.ticks - floorBefore.ticks};
+
+	panel.Signal(SIGTERM);
+	floor.Signal(SIGTERM);
+	if (panel.Wait(10000) != 0)
+		Bench::Fail("the panel did not end as asked after idling");
+	floor.Wait(10000);
 	return idle;
 }
 

@@ -64,14 +64,7 @@ MeasureIdle(const std::string& panelPath, const std::string& root)
 	// Whatever showing the window set off has settled.
 	sleep(1);
 
-	Idle idle = WatchIdle(panel.Pid(), floor.Pid());
-
-	panel.Signal(SIGTERM);
-	floor.Signal(SIGTERM);
-	if (panel.Wait(10000) != 0)
-		Bench::Fail("the panel did not end as asked after idling");
-	floor.Wait(10000);
-	return idle;
+	return WatchIdle(panel, floor);
 }
 
 

@@ -74,14 +74,7 @@ MeasureIdle(const std::string& panelPath, const std::string& root,
 	// included.
 	sleep(2);
 
-	Idle idle = WatchIdle(panel.Pid(), floor.Pid());
-
-	panel.Signal(SIGTERM);
-	floor.Signal(SIGTERM);
-	if (panel.Wait(10000) != 0)
-		Bench::Fail("the panel did not end as asked after idling");
-	floor.Wait(10000);
-	return idle;
+	return WatchIdle(panel, floor);
 }
 
 
