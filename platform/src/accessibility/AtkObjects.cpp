@@ -407,35 +407,14 @@ SetDouble(GValue* value, double number)
 }
 
 
+// The current value, the limits and the increment alike: one field of
+// the item each.
+template<int32 AccessibleItem::*Field>
 void
-ValueCurrent(AtkValue* object, GValue* value)
+ValueOf(AtkValue* object, GValue* value)
 {
 	const AccessibleItem* item = ItemOf(Self(object));
-	SetDouble(value, item != NULL ? item->value : 0);
-}
-
-
-void
-ValueMinimum(AtkValue* object, GValue* value)
-{
-	const AccessibleItem* item = ItemOf(Self(object));
-	SetDouble(value, item != NULL ? item->minimum : 0);
-}
-
-
-void
-ValueMaximum(AtkValue* object, GValue* value)
-{
-	const AccessibleItem* item = ItemOf(Self(object));
-	SetDouble(value, item != NULL ? item->maximum : 0);
-}
-
-
-void
-ValueIncrement(AtkValue* object, GValue* value)
-{
-	const AccessibleItem* item = ItemOf(Self(object));
-	SetDouble(value, item != NULL ? item->step : 0);
+	SetDouble(value, item != NULL ? item->*Field : 0);
 }
 
 
@@ -499,10 +478,10 @@ void
 ValueInit(gpointer table, gpointer /*data*/)
 {
 	AtkValueIface* value = (AtkValueIface*)table;
-	value->get_current_value = ValueCurrent;
-	value->get_minimum_value = ValueMinimum;
-	value->get_maximum_value = ValueMaximum;
-	value->get_minimum_increment = ValueIncrement;
+	value->get_current_value = ValueOf<&AccessibleItem::value>;
+	value->get_minimum_value = ValueOf<&AccessibleItem::minimum>;
+	value->get_maximum_value = ValueOf<&AccessibleItem::maximum>;
+	value->get_minimum_increment = ValueOf<&AccessibleItem::step>;
 	value->set_current_value = ValueSetCurrent;
 	value->get_value_and_text = ValueAndText;
 	value->get_range = ValueRange;
